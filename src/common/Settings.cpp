@@ -1,0 +1,16 @@
+#include "common/Settings.h"
+
+#include "platform/SettingsStore.h"
+#include "platform/VersionInfo.h"
+
+namespace Settings {
+
+QString Get(const QString &section, const QString &key, const QString &def) {
+  return SettingsStore::GetSetting(VersionInfo::ProductName(), section, key, def);
+}
+
+bool Save(const QString &section, const QString &key, const QString &value) {
+  return SettingsStore::SaveSetting(VersionInfo::ProductName(), section, key, value);
+}
+
+} // namespace Settings

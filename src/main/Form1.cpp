@@ -1,0 +1,327 @@
+#include "main/Form1.h"
+
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <cmath>
+
+#include "common/DataFiles.h"
+#include "common/Settings.h"
+#include "platform/DataFolder.h"
+#include "platform/WebBrowser.h"
+#include "shell/modIcon.h"
+#include "shell/modLivrey.h"
+#include "shell/modSkin.h"
+#include "templates/frmCustom.h"
+#include "templates/globals.h"
+
+namespace {
+// What the message box shows until a message of the user's is restored.
+const QString UsageHint = QStringLiteral("Type your first message here.  \r\n"
+                                         "\r\n"
+                                         "Use plain-text, and be sure to put \r\n"
+                                         "http:// before your URLs.  Then go\r\n"
+                                         "to a message forum's posting page \r\n"
+                                         "and hit the \"Insert Message\" button \r\n"
+                                         "to insert your message \r\n"
+                                         "automatically!  \r\n"
+                                         "\r\n"
+                                         "You can switch between different \r\n"
+                                         "formatting types by changing the \r\n"
+                                         "value in the drop down box above.\r\n");
+
+const QStringList DataFileNames = {"htmltemp.txt", "messages.txt", "posts.txt", "posts2.txt",
+                                   "sizes.txt"};
+
+// A stored "lastConvert" selects an entry only when it is the decimal text of a whole number
+// from -1 to the last index.
+bool ParseListIndex(const QString &text, int count, int *index) {
+  static const QRegularExpression wholeNumber(QStringLiteral("^-?[0-9]+$"));
+  if (!wholeNumber.match(text).hasMatch())
+    return false;
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  if (!ok || value < -1 || value > count - 1)
+    return false;
+  *index = value;
+  return true;
+}
+} // namespace
+
+Form1::Form1() {
+  SetClientSize(11145, 8985);
+  createMenus();
+  createCommandRow();
+  createComposer();
+  createBrowserPane();
+  createPanels();
+
+  lstSizes = Add<ListBox>(Client(), 0, 0, 0, 0);
+  lstSizes->SetVisible(false);
+  SkinLabel1 << Add<SkinLabel>(Client(), 0, 0, 0, 0);
+
+  StatusBar1 = new StatusBar(this);
+  StatusBar1->Move(0, 8670, 11145, 315);
+  setStatusBar(StatusBar1);
+  SetClientSize(11145, 8985);
+
+  connect(txtSubject, &TextBox::Change, this, &Form1::txtSubject_Change);
+  connect(cmdOptions, &CommandButton::Click, this, &Form1::cmdOptions_Click);
+  connectBrowserPane();
+}
+
+void Form1::createMenus() {
+  fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+  fileMenuItem =
+      new MenuItemArray(fileMenu, {"&New Message", "&Save Message", "&Load Message", "E&xit"});
+  toolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
+  toolsMenuItem = new MenuItemArray(toolsMenu, {"&Preview", "Auto &Insert", "&Check Replies",
+                                                "&Options", "Paste Message", "Paste Subject",
+                                                "Paste Username", "Paste Password"});
+  viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+  viewMenuItem =
+      new MenuItemArray(viewMenu, {"&Saved Messages", "&All posts", "&Replies", "&Templates"});
+  aboutMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+  aboutMenuItem = new MenuItemArray(aboutMenu, {"View &Help"});
+  mnuAbout = menuBar()->addMenu(QStringLiteral("About"));
+  mnuAboutItem = new MenuItemArray(mnuAbout, {"About this software"});
+}
+
+void Form1::createCommandRow() {
+  QWidget *w = Client();
+  cmdMessage = Add<CommandButton>(w, 60, 60, 1590, 795);
+  cmdMessage->SetCaption(QStringLiteral("Auto-Insert"));
+  cmdMessage->SetToolTipText(QStringLiteral(
+      "Once you are on the page where you can post your message, click here to insert it."));
+  Label2 = Add<Label>(w, 1710, 330, 255, 255);
+  Label2->SetCaption(QStringLiteral("as"));
+  cmbConvert = Add<ComboBox>(w, 1980, 270, 1320, 315);
+  cmbConvert->SetToolTipText(
+      QStringLiteral("Select the format you would like to use when your message is inserted."));
+
+  const struct {
+    CommandButton **button;
+    const char *caption;
+    const char *tip;
+  } row[] = {
+      {&cmdPreview, "Preview", "See a preview of your message in the currently selected format"},
+      {&cmdCopy, "Copy", "Copy your message to the clipboard in the selected format"},
+      {&cmdSave, "Save", "Save the current message"},
+      {&cmdLoad, "Load", "Load a saved message"},
+      {&cmdOptions, "Options", "Options"},
+  };
+  float left = 3360;
+  for (const auto &b : row) {
+    *b.button = Add<CommandButton>(w, left, 60, 795, 795);
+    (*b.button)->SetCaption(QString::fromUtf8(b.caption));
+    (*b.button)->SetToolTipText(QString::fromUtf8(b.tip));
+    left += 840;
+  }
+
+  Command1 = Add<CommandButton>(w, 8040, 60, 2115, 795);
+  Command1->SetToolTipText(QStringLiteral("Visit us!"));
+}
+
+void Form1::createComposer() {
+  Frame1 = Add<Frame>(Client(), 60, 900, 3735, 4095);
+  Frame1->SetCaption(QStringLiteral("Message Editor"));
+  SkinLabel2 << Add<SkinLabel>(Frame1, 0, 0, 0, 0);
+  Label1 = Add<Label>(Frame1, 120, 300, 735, 255);
+  Label1->SetCaption(QStringLiteral("Subject:"));
+  txtSubject = Add<TextBox>(Frame1, 840, 240, 2055, 315);
+  cmdPaste[0] = Add<CommandButton>(Frame1, 2940, 240, 675, 315);
+  cmdPaste[0]->SetCaption(QStringLiteral("Paste"));
+  cmdPaste[0]->SetToolTipText(QStringLiteral(
+      "Click within the Subject field on the form you want to paste into, then click here."));
+  Label7 = Add<Label>(Frame1, 120, 660, 975, 255);
+  Label7->SetCaption(QStringLiteral("Message:"));
+  txtMessage = Add<MultiLineTextBox>(Frame1, 120, 900, 3495, 2535);
+  txtMessage->SetText(UsageHint);
+  cmdPaste[3] = Add<CommandButton>(Frame1, 120, 3510, 3495, 435);
+  cmdPaste[3]->SetCaption(QStringLiteral("Paste Message"));
+  cmdPaste[3]->SetToolTipText(QStringLiteral(
+      "Click within the message area on the form you want to paste into, then click here."));
+}
+
+void Form1::createBrowserPane() {
+  Frame2 = Add<Frame>(Client(), 3840, 900, 6375, 7395);
+  Frame2->SetCaption(QStringLiteral("Browser"));
+  SkinLabel3 << Add<SkinLabel>(Frame2, 0, 0, 0, 0);
+  Label5 = Add<Label>(Frame2, 90, 300, 435, 255);
+  Label5->SetCaption(QStringLiteral("URL:"));
+  Text5 = Add<TextBox>(Frame2, 540, 240, 4875, 315);
+  Command3 = Add<CommandButton>(Frame2, 5460, 240, 795, 375);
+  Command3->SetCaption(QStringLiteral("Go"));
+  Command3->SetToolTipText(QStringLiteral("browse the entered url"));
+
+  const struct {
+    CommandButton **button;
+    const char *caption;
+    const char *tip;
+  } row[] = {{&Command4, "Back", "back"},
+             {&Command5, "Forward", "forward"},
+             {&Command6, "Stop", "stop"},
+             {&Command7, "Refresh", "refresh"}};
+  float left = 120;
+  for (const auto &b : row) {
+    *b.button = Add<CommandButton>(Frame2, left, 660, 855, 375);
+    (*b.button)->SetCaption(QString::fromUtf8(b.caption));
+    (*b.button)->SetToolTipText(QString::fromUtf8(b.tip));
+    left += 900;
+  }
+  Check1 = Add<CheckBox>(Frame2, 3780, 720, 1335, 255);
+  Check1->SetCaption(QStringLiteral("No Popups"));
+  Check1->SetValue(1);
+
+  WebBrowser1Host = Add<ControlHost>(Frame2, 120, 1140, 6135, 5595);
+  WebBrowser1 = new WebBrowser(WebBrowser1Host);
+  WebBrowser1Host->SetContent(WebBrowser1, QStringLiteral("WebBrowser"));
+
+  lstLogins = Add<ListBox>(Frame2, 120, 1140, 0, 0);
+  lstLogins->SetVisible(false);
+}
+
+void Form1::createPanels() {
+  TabStrip2 = Add<TabStrip>(Client(), 60, 5040, 3735, 4815);
+  TabStrip2->AddTab(QStringLiteral("Your Forums"));
+  TabStrip2->AddTab(QStringLiteral("Your Posts"));
+
+  Frame3 = Add<Frame>(Client(), 180, 5400, 3615, 4335);
+  Frame3->SetVisible(false);
+  cmdAdd = Add<CommandButton>(Frame3, 60, 240, 1695, 375);
+  cmdAdd->SetCaption(QStringLiteral("Watch This Post"));
+  cmdAdd->SetToolTipText(QStringLiteral("Watch the current URL"));
+  cmdDel = Add<CommandButton>(Frame3, 1860, 240, 1695, 375);
+  cmdDel->SetCaption(QStringLiteral("Remove Watch"));
+  TabStrip1 = Add<TabStrip>(Frame3, 60, 660, 3495, 375);
+  TabStrip1->AddTab(QStringLiteral("Show All"), QStringLiteral("all"));
+  TabStrip1->AddTab(QStringLiteral("New Replies "), QStringLiteral("replies"));
+  cmdReplies = Add<CommandButton>(Frame3, 60, 1080, 3495, 375);
+  cmdReplies->SetCaption(QStringLiteral("Check for new replies"));
+  cmdReplies->SetVisible(false);
+  lstPosts = Add<ListBox>(Frame3, 60, 1500, 3435, 1620);
+  lstNew = Add<ListBox>(Frame3, 60, 1500, 3435, 1230);
+  lstNew->SetVisible(false);
+
+  Frame4 = Add<Frame>(Client(), 180, 5460, 3615, 4335);
+  cmdAdd2 = Add<CommandButton>(Frame4, 60, 240, 1695, 375);
+  cmdAdd2->SetCaption(QStringLiteral("Add Current URL"));
+  cmdDel2 = Add<CommandButton>(Frame4, 1860, 240, 1695, 375);
+  cmdDel2->SetCaption(QStringLiteral("Remove URL"));
+  SkinLabel4 = Add<SkinLabel>(Frame4, 60, 720, 975, 195);
+  SkinLabel4->SetCaption(QStringLiteral("Username:"));
+  txtUsername = Add<TextBox>(Frame4, 1080, 660, 1755, 315);
+  txtUsername->SetEnabled(false);
+  cmdPaste[1] = Add<CommandButton>(Frame4, 2880, 660, 675, 315);
+  cmdPaste[1]->SetCaption(QStringLiteral("Paste"));
+  cmdPaste[1]->SetToolTipText(QStringLiteral(
+      "Click within the Username field on the form you want to paste into, then click here."));
+  SkinLabel5 = Add<SkinLabel>(Frame4, 60, 1080, 975, 255);
+  SkinLabel5->SetCaption(QStringLiteral("Password:"));
+  txtPassword = Add<TextBox>(Frame4, 1080, 1020, 1755, 285);
+  txtPassword->SetPasswordChar(QStringLiteral("*"));
+  txtPassword->SetEnabled(false);
+  cmdPaste[2] = Add<CommandButton>(Frame4, 2880, 1020, 675, 315);
+  cmdPaste[2]->SetCaption(QStringLiteral("Paste"));
+  cmdPaste[2]->SetToolTipText(QStringLiteral(
+      "Click within the Password field on the form you want to paste into, then click here."));
+  lstPosts2 = Add<ListBox>(Frame4, 60, 1380, 3435, 1425);
+}
+
+void Form1::Form_Load() {
+  modSkin::SkinVistaFix();
+  modLivrey::InitBranding();
+  modIcon::SetWindowIcon(this, QStringLiteral("AAA"), true);
+  SetCaption(modLivrey::strProduct + " by " + modLivrey::strCompany);
+  Command1->SetCaption("Visit " + modLivrey::strWebsite);
+  WebBrowser1->Navigate(modLivrey::strWebsite);
+  StatusBar1->AddPanel();
+  StatusBar1->AddPanel();
+
+  DataFiles::CreateMissing(DataFileNames);
+  QStringList records;
+  DataFiles::ReadRecords(DataFolder::File("posts.txt"), &records);
+  for (const QString &r : records)
+    lstPosts->AddItem(r);
+  DataFiles::ReadRecords(DataFolder::File("posts2.txt"), &records);
+  for (const QString &r : records) {
+    const DataFiles::Login login = DataFiles::ParseLoginRecord(r);
+    lstPosts2->AddItem(login.address);
+    lstLogins->AddItem(login.row);
+  }
+  DataFiles::ReadRecords(DataFolder::File("sizes.txt"), &records);
+  for (const QString &r : records)
+    lstSizes->AddItem(r);
+
+  globals::LoadTemplates();
+  updateInterface();
+
+  const QString lastMessage = Settings::Get("data", "lastMessage", "");
+  txtSubject->SetText(Settings::Get("data", "lastSubject", "Type Subject Here"));
+  if (lastMessage != "" && lastMessage != " ")
+    txtMessage->SetText(lastMessage);
+  int index = 0;
+  if (ParseListIndex(Settings::Get("data", "lastConvert", "0"), cmbConvert->ListCount(), &index))
+    cmbConvert->SetListIndex(index);
+
+  if (modLivrey::blnSkinned) {
+    modSkin::MirrorLabels(*this);
+    modSkin::SkinForm(*this);
+  }
+  if (Settings::Get("Settings", "showHelp", "1") == "1")
+    ShowHelpWindow();
+  loaded_ = true;
+}
+
+void Form1::ShowHelpWindow() {}
+
+void Form1::updateInterface() {
+  cmbConvert->Clear();
+  cmbConvert->AddItem(QStringLiteral("text"));
+  for (const globals::MessageTemplate &t : globals::Templates)
+    if (!t.Name.isEmpty())
+      cmbConvert->AddItem(t.Name);
+  cmbConvert->SetListIndex(0);
+}
+
+void Form1::txtSubject_Change() { Settings::Save("data", "lastSubject", txtSubject->Text()); }
+
+void Form1::cmdOptions_Click() { Forms::Show<frmCustom>(); }
+
+// The layout needs the status bar's three panels, which the load adds.
+void Form1::Form_Resize() {
+  if (loaded_)
+    LayoutControls();
+}
+
+void Form1::Form_Paint() {
+  if (loaded_)
+    LayoutControls();
+}
+
+void Form1::LayoutControls() {
+  if (Minimized())
+    return;
+  if (Width() < 7000)
+    SetWidth(7000);
+  if (Height() < 5000)
+    SetHeight(5000);
+  const float W = Width();
+  const float H = Height();
+
+  Frame3->SetHeight(std::fabs(H - StatusBar1->Height() - 500 - Frame3->Top() - 250));
+  Frame4->SetHeight(Frame3->Height());
+  lstPosts->SetHeight(std::fabs(Frame3->Height() - lstPosts->Top() - 200));
+  lstPosts2->SetHeight(std::fabs(Frame3->Height() - lstPosts2->Top() - 200));
+  lstNew->SetHeight(lstPosts->Height());
+  Frame2->SetHeight(Frame1->Top() + Frame1->Height() + Frame3->Height());
+  Frame2->SetWidth(std::fabs(W - Frame2->Left() - 240));
+  WebBrowser1Host->SetWidth(std::fabs(Frame2->Width() - 240));
+  WebBrowser1Host->SetHeight(std::fabs(Frame2->Height() - WebBrowser1Host->Top() - 1000));
+  StatusBar1->SetPanelWidth(1, Frame1->Width());
+  StatusBar1->SetPanelWidth(2, std::fabs(W - StatusBar1->PanelWidth(1) - 200 - 3000));
+  StatusBar1->SetPanelWidth(3, std::fabs(W - StatusBar1->PanelWidth(2) - StatusBar1->PanelLeft(2)));
+  Text5->SetWidth(std::fabs(Frame2->Width() - Text5->Left() - Command3->Width() - 200));
+  Command3->SetLeft(std::fabs(Frame2->Width() - Command3->Width() - 100));
+  Command1->SetWidth(std::fabs(W - Command1->Left() - 250));
+  TabStrip2->SetHeight(H);
+}

@@ -1,0 +1,203 @@
+#include "platform/Controls.h"
+
+#include <QKeyEvent>
+#include <QTextBlock>
+
+Label::Label(QWidget *container) : QLabel(container), Control(this) {
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+CommandButton::CommandButton(QWidget *container) : QPushButton(container), Control(this) {
+  connect(this, &QPushButton::clicked, this, &CommandButton::Click);
+}
+
+TextBox::TextBox(QWidget *container) : QLineEdit(container), Control(this) {
+  connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
+}
+
+void TextBox::SetText(const QString &text) {
+  if (text != this->text())
+    setText(text);
+}
+
+void TextBox::SetPasswordChar(const QString &mask) {
+  setEchoMode(mask.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event) {
+  int key = 0;
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    key = 13;
+  else if (!event->text().isEmpty())
+    key = event->text().at(0).unicode();
+  if (key != 0) {
+    emit KeyPress(key);
+    if (key == 0)
+      return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+MultiLineTextBox::MultiLineTextBox(QWidget *container) : QPlainTextEdit(container), Control(this) {
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::Change);
+}
+
+QString MultiLineTextBox::Text() const {
+  QString text = toPlainText();
+  text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+  return text;
+}
+
+void MultiLineTextBox::SetText(const QString &text) {
+  if (text == Text())
+    return;
+  QString plain = text;
+  plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  setPlainText(plain);
+}
+
+ListBox::ListBox(QWidget *container) : QListWidget(container), Control(this) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(this, &QListWidget::currentRowChanged, this, [this](int) {
+    if (!settingFromCode_)
+      emit Click();
+  });
+  connect(this, &QListWidget::itemDoubleClicked, this, &ListBox::DblClick);
+}
+
+void ListBox::AddItem(const QString &item) { addItem(item); }
+
+// Removing the selected entry leaves none selected, and raises no Click.
+void ListBox::RemoveItem(int index) {
+  if (index < 0 || index >= count())
+    return;
+  const bool wasSelected = index == currentRow();
+  settingFromCode_ = true;
+  delete takeItem(index);
+  if (wasSelected)
+    setCurrentRow(-1);
+  settingFromCode_ = false;
+}
+
+void ListBox::Clear() {
+  settingFromCode_ = true;
+  clear();
+  settingFromCode_ = false;
+}
+
+QString ListBox::List(int index) const {
+  const QListWidgetItem *it = item(index);
+  return it ? it->text() : QString();
+}
+
+void ListBox::SetList(int index, const QString &text) {
+  if (QListWidgetItem *it = item(index))
+    it->setText(text);
+}
+
+void ListBox::SetListIndex(int index) {
+  settingFromCode_ = true;
+  setCurrentRow(index);
+  settingFromCode_ = false;
+  emit Click();
+}
+
+QStringList ListBox::Items() const {
+  QStringList items;
+  for (int i = 0; i < count(); ++i)
+    items << item(i)->text();
+  return items;
+}
+
+ComboBox::ComboBox(QWidget *container) : QComboBox(container), Control(this) {
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  connect(this, &QComboBox::activated, this, [this](int) {
+    typed_ = false;
+    emit Click();
+  });
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &) { typed_ = true; });
+  connect(this, &QComboBox::editTextChanged, this, &ComboBox::Change);
+}
+
+void ComboBox::Clear() {
+  clear();
+  typed_ = false;
+}
+
+void ComboBox::SetListIndex(int index) {
+  typed_ = false;
+  setCurrentIndex(index);
+  emit Click();
+}
+
+void ComboBox::SetText(const QString &text) {
+  typed_ = true;
+  setEditText(text);
+}
+
+CheckBox::CheckBox(QWidget *container) : QCheckBox(container), Control(this) {
+  setTristate(false);
+  connect(this, &QCheckBox::clicked, this, &CheckBox::Click);
+}
+
+int CheckBox::Value() const {
+  switch (checkState()) {
+  case Qt::Checked:
+    return 1;
+  case Qt::PartiallyChecked:
+    return 2;
+  default:
+    return 0;
+  }
+}
+
+void CheckBox::SetValue(int value) {
+  if (value == Value())
+    return;
+  setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+  emit Click();
+}
+
+Frame::Frame(QWidget *container) : QGroupBox(container), Control(this) {}
+
+Image::Image(QWidget *container) : QLabel(container), Control(this) { setScaledContents(true); }
+
+void Image::SetPicture(const QPixmap &picture) { setPixmap(picture); }
+
+Timer::Timer(QObject *parent) : QObject(parent) {
+  connect(&timer_, &QTimer::timeout, this, &Timer::Tick);
+}
+
+void Timer::SetInterval(int ms) {
+  timer_.setInterval(ms);
+  update();
+}
+
+void Timer::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  update();
+}
+
+void Timer::update() {
+  if (enabled_ && timer_.interval() > 0)
+    timer_.start();
+  else
+    timer_.stop();
+}
+
+ControlHost::ControlHost(QWidget *container) : QWidget(container), Control(this) {}
+
+void ControlHost::SetContent(QWidget *content, const QString &typeName) {
+  content_ = content;
+  typeName_ = typeName;
+  content->setParent(this);
+  content->setGeometry(rect());
+}
+
+void ControlHost::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  if (content_)
+    content_->setGeometry(rect());
+}

@@ -1,0 +1,179 @@
+#pragma once
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/Control.h"
+
+// The controls the program's windows are made of, over Qt widgets. Each takes its container
+// (a frame or a window's client area) as parent; positions are relative to it, in twips.
+
+class Label : public QLabel, public Control {
+  Q_OBJECT
+public:
+  explicit Label(QWidget *container);
+  QString TypeName() const override { return QStringLiteral("Label"); }
+  QString Caption() const { return text(); }
+  void SetCaption(const QString &caption) { setText(caption); }
+};
+
+class CommandButton : public QPushButton, public Control {
+  Q_OBJECT
+public:
+  explicit CommandButton(QWidget *container);
+  QString TypeName() const override { return QStringLiteral("CommandButton"); }
+  QString Caption() const { return text(); }
+  void SetCaption(const QString &caption) { setText(caption); }
+signals:
+  void Click();
+};
+
+// Change comes on every change of the text, by the user or by code, and not when code sets the
+// text the box already holds. KeyPress sees each typed character first; setting KeyAscii to 0
+// swallows it.
+class TextBox : public QLineEdit, public Control {
+  Q_OBJECT
+public:
+  explicit TextBox(QWidget *container);
+  QString TypeName() const override { return QStringLiteral("TextBox"); }
+  QString Text() const { return text(); }
+  void SetText(const QString &text);
+  void SetPasswordChar(const QString &mask);
+signals:
+  void Change();
+  void KeyPress(int &KeyAscii);
+
+protected:
+  void keyPressEvent(QKeyEvent *event) override;
+};
+
+// A multi-line text box gives and takes its line breaks as CR LF.
+class MultiLineTextBox : public QPlainTextEdit, public Control {
+  Q_OBJECT
+public:
+  explicit MultiLineTextBox(QWidget *container);
+  QString TypeName() const override { return QStringLiteral("TextBox"); }
+  QString Text() const;
+  void SetText(const QString &text);
+signals:
+  void Change();
+};
+
+// Setting ListIndex from code raises Click as a user's selection does.
+class ListBox : public QListWidget, public Control {
+  Q_OBJECT
+public:
+  explicit ListBox(QWidget *container);
+  QString TypeName() const override { return QStringLiteral("ListBox"); }
+  void AddItem(const QString &item);
+  void RemoveItem(int index);
+  void Clear();
+  int ListCount() const { return count(); }
+  QString List(int index) const;
+  void SetList(int index, const QString &item);
+  int ListIndex() const { return currentRow(); }
+  void SetListIndex(int index);
+  QString Text() const { return List(ListIndex()); }
+  QStringList Items() const;
+signals:
+  void Click();
+  void DblClick();
+
+private:
+  bool settingFromCode_ = false;
+};
+
+// An editable drop-down list. Whatever its text field shows is its Text; text the user typed
+// leaves no item selected (ListIndex -1).
+class ComboBox : public QComboBox, public Control {
+  Q_OBJECT
+public:
+  explicit ComboBox(QWidget *container);
+  QString TypeName() const override { return QStringLiteral("ComboBox"); }
+  void AddItem(const QString &item) { addItem(item); }
+  void Clear();
+  int ListCount() const { return count(); }
+  QString List(int index) const { return itemText(index); }
+  int ListIndex() const { return typed_ ? -1 : currentIndex(); }
+  void SetListIndex(int index);
+  QString Text() const { return currentText(); }
+  void SetText(const QString &text);
+signals:
+  void Click();
+  void Change();
+
+private:
+  bool typed_ = false;
+};
+
+// Value: 0 unchecked, 1 checked, 2 greyed. Setting a new Value from code raises Click.
+class CheckBox : public QCheckBox, public Control {
+  Q_OBJECT
+public:
+  explicit CheckBox(QWidget *container);
+  QString TypeName() const override { return QStringLiteral("CheckBox"); }
+  QString Caption() const { return text(); }
+  void SetCaption(const QString &caption) { setText(caption); }
+  int Value() const;
+  void SetValue(int value);
+signals:
+  void Click();
+};
+
+class Frame : public QGroupBox, public Control {
+  Q_OBJECT
+public:
+  explicit Frame(QWidget *container);
+  QString TypeName() const override { return QStringLiteral("Frame"); }
+  QString Caption() const { return title(); }
+  void SetCaption(const QString &caption) { setTitle(caption); }
+};
+
+// A picture stretched over the control's rectangle.
+class Image : public QLabel, public Control {
+  Q_OBJECT
+public:
+  explicit Image(QWidget *container);
+  QString TypeName() const override { return QStringLiteral("Image"); }
+  void SetPicture(const QPixmap &picture);
+};
+
+class Timer : public QObject {
+  Q_OBJECT
+public:
+  explicit Timer(QObject *parent);
+  QString TypeName() const { return QStringLiteral("Timer"); }
+  int Interval() const { return timer_.interval(); }
+  void SetInterval(int ms);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+signals:
+  void Tick();
+
+private:
+  void update();
+  QTimer timer_;
+  bool enabled_ = false;
+};
+
+// Places a widget of another kind (the embedded browser) as a control of a window.
+class ControlHost : public QWidget, public Control {
+  Q_OBJECT
+public:
+  explicit ControlHost(QWidget *container);
+  QString TypeName() const override { return typeName_; }
+  void SetContent(QWidget *content, const QString &typeName);
+
+protected:
+  void resizeEvent(QResizeEvent *event) override;
+
+private:
+  QWidget *content_ = nullptr;
+  QString typeName_;
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Text files and paths. Paths are built with backslashes; they are mapped to "/" on opening.
+// Text is UTF-8; the program writes CR LF line ends itself.
+namespace Files {
+QString NativePath(const QString &path);
+
+// Directory search: the name of the first regular file whose name matches the path's last
+// component as a case-insensitive wildcard pattern and does not begin with "."; "" when
+// there is none. ok is false when the search itself fails (no such folder, bad pattern).
+QString Dir(const QString &pathPattern, bool *ok = nullptr);
+
+// Reading rule: a line ends at CR, an LF right after that CR belongs to the line end, any
+// other LF is part of the line; the last line may end at the end of the file.
+bool ReadLines(const QString &path, QStringList *lines);
+
+// Rewrites the whole file through a temporary file and a rename: a crash never leaves half a
+// file, and a file that cannot be written keeps its content.
+bool WriteAll(const QString &path, const QString &text);
+
+// Appends, creating the file when it is absent.
+bool Append(const QString &path, const QString &text);
+} // namespace Files

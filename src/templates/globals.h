@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+
+namespace globals {
+
+struct MessageTemplate {
+  QString Name, LinkOpen01, LinkOpen02, LinkClose01, MailCall01;
+};
+
+// The template table: "html", "ubb", "ezboard", then five custom slots. An empty Name marks a
+// slot not in use. Every field is empty until LoadTemplates runs.
+constexpr int TemplateCount = 8;
+extern MessageTemplate Templates[TemplateCount];
+
+// Fills the table from the section "data" of the settings store; absent keys give the defaults.
+void LoadTemplates();
+// Writes all 40 fields to the store; false when the store failed to take one of them.
+bool SaveTemplates();
+
+// Converts text with the template that the main window's format list names, or returns it
+// unchanged.
+QString ConvertMessage(const QString &text);
+// Converts text with the first template whose non-empty Name equals selection exactly.
+QString ConvertMessage(const QString &text, const QString &selection);
+
+} // namespace globals

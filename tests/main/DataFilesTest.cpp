@@ -1,0 +1,192 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include "common/DataFiles.h"
+#include "common/Settings.h"
+#include "common/xfileExists.h"
+#include "platform/DataFolder.h"
+#include "platform/DataProtection.h"
+#include "platform/UserConfig.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using DataFilesTest = TestEnv;
+
+TEST(GetFileNameTest, TakesThePartAfterTheLastBackslash) {
+  const struct {
+    const char *path;
+    const char *name;
+  } cases[] = {
+      {"C:\\a\\b.txt", "b.txt"},    {"b.txt", "b.txt"},         {"C:\\a\\", ""}, {"", ""},
+      {"C:/a/b.txt", "C:/a/b.txt"}, {"\\\\srv\\share\\x", "x"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(xfileExists::GetFileName(c.path), c.name) << c.path;
+}
+
+TEST_F(DataFilesTest, FileExistsOnlyForAVisibleRegularFileOfThatName) {
+  writeData("posts.txt", "x");
+  writeData(".hidden", "x");
+  ASSERT_TRUE(QDir(dataDir.path()).mkdir("folder"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dataPath("system")).constData(), 0600), 0);
+
+  const struct {
+    QString path;
+    bool exists;
+  } cases[] = {
+      {DataFolder::File("posts.txt"), true},
+      {DataFolder::File("POSTS.TXT"), true},
+      {DataFolder::File("Posts.Txt"), true},
+      {DataFolder::File("posts.txt "), false},
+      {DataFolder::File("messages.txt"), false},
+      {DataFolder::File("folder"), false},
+      {DataFolder::File(".hidden"), false},
+      {DataFolder::File("system"), false},
+      {DataFolder::File("post*.txt"), false},
+      {DataFolder::File("posts.tx?"), false},
+      {DataFolder::File("*"), false},
+      {DataFolder::File(""), false},
+      {DataFolder::File("missing\\posts.txt"), false},
+      {dataPath("posts.txt"), false}, // "/" does not separate: the name is the whole path
+      {"", false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(xfileExists::FileExists(c.path), c.exists) << c.path.toStdString();
+}
+
+TEST_F(DataFilesTest, RecordsAreEachFollowedByAnEmptyLine) {
+  const QString path = DataFolder::File("posts.txt");
+  ASSERT_TRUE(DataFiles::WriteRecords(path, {"a", "b"}));
+  EXPECT_EQ(readData("posts.txt"), "a\r\n\r\nb\r\n\r\n");
+  QStringList records;
+  ASSERT_TRUE(DataFiles::ReadRecords(path, &records));
+  EXPECT_EQ(records, QStringList({"a", "b"}));
+
+  ASSERT_TRUE(DataFiles::WriteRecords(path, {}));
+  EXPECT_TRUE(QFile::exists(dataPath("posts.txt")));
+  EXPECT_EQ(readData("posts.txt"), "");
+}
+
+TEST_F(DataFilesTest, ReadingSkipsOnlyEmptyAndSingleBlankLines) {
+  const struct {
+    QByteArray bytes;
+    QStringList records;
+  } cases[] = {
+      {"", {}},
+      {"\r\n", {}},
+      {" \r\n\r\n", {}},
+      {"  \r\n", {"  "}},
+      {" a \r\n", {" a "}},
+      {"a\nb\n\n", {"a\nb\n\n"}},
+      {"a\r\n\r\n\r\n", {"a"}},
+      {"http://x/?a|b\r\n\r\n12\r\n\r\nlast", {"http://x/?a|b", "12", "last"}},
+  };
+  for (const auto &c : cases) {
+    writeData("sizes.txt", c.bytes);
+    QStringList records{"stale"};
+    ASSERT_TRUE(DataFiles::ReadRecords(DataFolder::File("sizes.txt"), &records));
+    EXPECT_EQ(records, c.records) << c.bytes.toStdString();
+  }
+  QStringList records{"stale"};
+  EXPECT_FALSE(DataFiles::ReadRecords(DataFolder::File("missing.txt"), &records));
+  EXPECT_TRUE(records.isEmpty());
+}
+
+TEST_F(DataFilesTest, MissingFilesGetOneEmptyLine) {
+  writeData("messages.txt", "hello|subject\r\n");
+  writeData("POSTS.TXT", "a\r\n\r\n");
+  writeData(".sizes.txt", "12\r\n\r\n"); // hidden: counts as missing
+  ASSERT_TRUE(QDir(dataDir.path()).mkdir("posts2.txt"));
+
+  DataFiles::CreateMissing(
+      {"htmltemp.txt", "messages.txt", "posts.txt", "posts2.txt", ".sizes.txt"});
+
+  EXPECT_EQ(readData("htmltemp.txt"), "\r\n");
+  EXPECT_EQ(readData("messages.txt"), "hello|subject\r\n");
+  EXPECT_FALSE(QFile::exists(dataPath("posts.txt")));
+  EXPECT_TRUE(QFileInfo(dataPath("posts2.txt")).isDir());
+  EXPECT_EQ(readData(".sizes.txt"), "12\r\n\r\n\r\n");
+  QStringList records;
+  ASSERT_TRUE(DataFiles::ReadRecords(DataFolder::File(".sizes.txt"), &records));
+  EXPECT_EQ(records, QStringList{"12"});
+}
+
+TEST_F(DataFilesTest, LoginRecordsGiveAnAddressAndARow) {
+  const struct {
+    const char *record;
+    const char *address;
+    const char *row;
+  } cases[] = {
+      {"addr", "addr", "|"},
+      {"addr|user", "addr", "user|"},
+      {"addr|u|p|x", "addr", "u|p"},
+      {"addr||", "addr", "|"},
+      {"addr||plain pass", "addr", "|plain pass"},
+      {"|u|p", "", "u|p"},
+  };
+  for (const auto &c : cases) {
+    const DataFiles::Login login = DataFiles::ParseLoginRecord(c.record);
+    EXPECT_EQ(login.address, c.address) << c.record;
+    EXPECT_EQ(login.row, c.row) << c.record;
+  }
+}
+
+TEST_F(DataFilesTest, LoginPasswordsAreStoredProtected) {
+  const struct {
+    const char *row;
+    const char *user;
+  } rows[] = {{"u|p", "u"}, {"|", ""}, {"u|", "u"}, {"u|p|q", "u"}, {"no bar", "no bar"}};
+  for (const auto &r : rows) {
+    const QString record = DataFiles::FormatLoginRecord("http://f/", r.row);
+    const QStringList fields = record.split('|');
+    ASSERT_EQ(fields.size(), 3) << record.toStdString();
+    EXPECT_EQ(fields[0], "http://f/");
+    EXPECT_EQ(fields[1], r.user);
+    QString password;
+    ASSERT_TRUE(DataProtection::Unprotect(fields[2], &password)) << r.row;
+    const QString row = r.row;
+    EXPECT_EQ(DataFiles::ParseLoginRecord(record).row, row.contains('|') ? row : row + "|")
+        << r.row;
+  }
+}
+
+TEST_F(DataFilesTest, PlainPasswordsLoadAndAreProtectedOnTheNextWrite) {
+  writeData("posts2.txt", "f1|u1|p1\r\n\r\nf2\r\n\r\n");
+  QStringList records;
+  ASSERT_TRUE(DataFiles::ReadRecords(DataFolder::File("posts2.txt"), &records));
+  QStringList rewritten;
+  for (const QString &record : records) {
+    const DataFiles::Login login = DataFiles::ParseLoginRecord(record);
+    rewritten << DataFiles::FormatLoginRecord(login.address, login.row);
+  }
+  ASSERT_TRUE(DataFiles::WriteRecords(DataFolder::File("posts2.txt"), rewritten));
+  EXPECT_FALSE(readData("posts2.txt").contains("p1"));
+
+  ASSERT_TRUE(DataFiles::ReadRecords(DataFolder::File("posts2.txt"), &records));
+  ASSERT_EQ(records.size(), 2);
+  EXPECT_EQ(DataFiles::ParseLoginRecord(records[0]).address, "f1");
+  EXPECT_EQ(DataFiles::ParseLoginRecord(records[0]).row, "u1|p1");
+  EXPECT_EQ(DataFiles::ParseLoginRecord(records[1]).address, "f2");
+  EXPECT_EQ(DataFiles::ParseLoginRecord(records[1]).row, "|");
+}
+
+TEST_F(DataFilesTest, APasswordOfAnotherUserIsTakenAsPlainText) {
+  const QString record = DataFiles::FormatLoginRecord("f", "u|secret");
+  const QString sealed = record.section('|', 2);
+  QTemporaryDir otherUser;
+  UserConfig::SetForTesting(otherUser.path());
+  EXPECT_EQ(DataFiles::ParseLoginRecord(record).row, "u|" + sealed);
+}
+
+TEST_F(DataFilesTest, SettingsLiveInTheProductsStore) {
+  EXPECT_EQ(Settings::Get("data", "lastConvert", "0"), "0");
+  ASSERT_TRUE(Settings::Save("data", "lastSubject", ""));
+  EXPECT_EQ(Settings::Get("data", "lastSubject", "Type Subject Here"), "");
+  EXPECT_TRUE(QFile::exists(configDir.filePath("Postwright.ini")));
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+#include "platform/DataFolder.h"
+#include "platform/Files.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class FilesTest : public TestEnv {
+protected:
+  // The path as the program builds it: folder, backslash, name.
+  QString winPath(const QString &name) const { return dataDir.path() + "\\" + name; }
+};
+
+TEST_F(FilesTest, DataFileNamesUseABackslashThatOpeningMapsToTheFolder) {
+  EXPECT_EQ(DataFolder::Path(), dataDir.path());
+  EXPECT_EQ(DataFolder::File("posts.txt"), dataDir.path() + "\\posts.txt");
+  EXPECT_EQ(Files::NativePath(DataFolder::File("posts.txt")), dataPath("posts.txt"));
+
+  ASSERT_TRUE(Files::WriteAll(DataFolder::File("posts.txt"), "x"));
+  EXPECT_EQ(readData("posts.txt"), "x");
+}
+
+TEST_F(FilesTest, DirReportsTheFirstRegularVisibleFileMatchingThePattern) {
+  for (const char *name : {"a[1].txt", "notes.md", "posts.txt", ".hidden.txt"})
+    writeData(name, "x");
+  ASSERT_TRUE(QDir(dataDir.path()).mkdir("dir.txt"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dataPath("pipe.txt")).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(dataPath("posts.txt"), dataPath("link.txt")));
+  ASSERT_TRUE(QFile::link(dataPath("nothing"), dataPath("dangling.txt")));
+  ASSERT_TRUE(QFile::link(dataPath("dir.txt"), dataPath("dirlink.txt")));
+
+  const struct {
+    const char *pattern;
+    const char *found;
+  } cases[] = {
+      {"posts.txt", "posts.txt"},
+      {"POSTS.TXT", "posts.txt"},
+      {"*.txt", "a[1].txt"},
+      {"a[1].txt", "a[1].txt"}, // brackets are no wildcard
+      {"a1.txt", ""},
+      {"p*", "posts.txt"},      // skips the fifo
+      {"d*", ""},               // directory, dangling link, link to a directory
+      {"l?nk.TXT", "link.txt"}, // a link to a regular file counts
+      {".hidden.txt", ""},
+      {"*hidden*", ""},
+      {"*.md", "notes.md"},
+      {"posts", ""},
+  };
+  for (const auto &c : cases) {
+    bool ok = false;
+    EXPECT_EQ(Files::Dir(winPath(c.pattern), &ok), c.found) << c.pattern;
+    EXPECT_TRUE(ok) << c.pattern;
+  }
+}
+
+TEST_F(FilesTest, DirFailsWithoutAFolderOrPattern) {
+  writeData("posts.txt", "x");
+  for (const QString &path : {winPath("missing\\posts.txt"), winPath(""), QString()}) {
+    bool ok = true;
+    EXPECT_EQ(Files::Dir(path, &ok), "") << path.toStdString();
+    EXPECT_FALSE(ok) << path.toStdString();
+  }
+}
+
+TEST_F(FilesTest, ReadLinesEndsLinesAtCarriageReturns) {
+  const struct {
+    QByteArray bytes;
+    QStringList lines;
+  } cases[] = {
+      {"", {}},
+      {"\r\n", {""}},
+      {"a\r\n", {"a"}},
+      {"a\r\n\r\nb\r\n\r\n", {"a", "", "b", ""}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\nb\nc\n", {"a\nb\nc\n"}},
+      {"a\n\r\n", {"a\n"}},
+      {"last", {"last"}},
+      {" \r\n  \r\n", {" ", "  "}},
+      {"caf\xc3\xa9 \xe2\x82\xac\r\n", {QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac")}},
+  };
+  for (const auto &c : cases) {
+    writeData("f.txt", c.bytes);
+    QStringList lines{"stale"};
+    ASSERT_TRUE(Files::ReadLines(winPath("f.txt"), &lines)) << c.bytes.toStdString();
+    EXPECT_EQ(lines, c.lines) << c.bytes.toStdString();
+  }
+}
+
+TEST_F(FilesTest, ReadLinesFailsForAMissingFile) {
+  QStringList lines{"stale"};
+  EXPECT_FALSE(Files::ReadLines(winPath("missing.txt"), &lines));
+  EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(FilesTest, WriteAllReplacesTheWholeFileAsUtf8) {
+  ASSERT_TRUE(Files::WriteAll(winPath("f.txt"), "a much longer first content\r\n"));
+  ASSERT_TRUE(Files::WriteAll(winPath("f.txt"), QString::fromUtf8("\xc3\xa9\r\n")));
+  EXPECT_EQ(readData("f.txt"), "\xc3\xa9\r\n");
+  ASSERT_TRUE(Files::WriteAll(winPath("f.txt"), ""));
+  EXPECT_TRUE(QFile::exists(dataPath("f.txt")));
+  EXPECT_EQ(readData("f.txt"), "");
+  // No temporary file stays behind.
+  EXPECT_EQ(QDir(dataDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f.txt"});
+}
+
+TEST_F(FilesTest, WriteAllKeepsTheContentOfAFileItCannotWrite) {
+  writeData("ro.txt", "old");
+  ASSERT_TRUE(QFile::setPermissions(dataPath("ro.txt"), QFile::ReadOwner | QFile::ReadUser));
+  EXPECT_FALSE(Files::WriteAll(winPath("ro.txt"), "new"));
+  EXPECT_EQ(readData("ro.txt"), "old");
+
+  ASSERT_TRUE(QDir(dataDir.path()).mkdir("dir.txt"));
+  EXPECT_FALSE(Files::WriteAll(winPath("dir.txt"), "new"));
+  EXPECT_TRUE(QFileInfo(dataPath("dir.txt")).isDir());
+
+  EXPECT_FALSE(Files::WriteAll(winPath("missing\\f.txt"), "new"));
+}
+
+TEST_F(FilesTest, AppendCreatesTheFileAndKeepsWhatIsThere) {
+  ASSERT_TRUE(Files::Append(winPath("f.txt"), "\r\n"));
+  EXPECT_EQ(readData("f.txt"), "\r\n");
+  writeData("g.txt", "a\r\n");
+  ASSERT_TRUE(Files::Append(winPath("g.txt"), QString::fromUtf8("\xc3\xa9\r\n")));
+  EXPECT_EQ(readData("g.txt"), "a\r\n\xc3\xa9\r\n");
+  EXPECT_FALSE(Files::Append(winPath("missing\\f.txt"), "x"));
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#include <QFile>
+
+#include "platform/SettingsStore.h"
+#include "platform/UserConfig.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using SettingsStoreTest = TestEnv;
+
+TEST_F(SettingsStoreTest, ValuesComeBackExactly) {
+  const QString values[] = {
+      "",
+      " ",
+      "  padded  ",
+      "a,b, c",
+      "@Variant(x)",
+      "@",
+      "\"quoted\" and 'single'",
+      "<a href='",
+      "[url=",
+      "line one\r\nline two\r\n",
+      "\r",
+      "semi;colon = equals # hash",
+      "back\\slash and /slash",
+      "%41%",
+      QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"),
+  };
+  for (const QString &value : values) {
+    ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "lastMessage", value));
+    EXPECT_EQ(SettingsStore::GetSetting("Postwright", "data", "lastMessage", "default"), value)
+        << value.toStdString();
+  }
+}
+
+TEST_F(SettingsStoreTest, OnlyAnAbsentKeyGivesTheDefault) {
+  EXPECT_EQ(SettingsStore::GetSetting("Postwright", "data", "lastSubject", "Type Subject Here"),
+            "Type Subject Here");
+  ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "lastSubject", ""));
+  EXPECT_EQ(SettingsStore::GetSetting("Postwright", "data", "lastSubject", "Type Subject Here"),
+            "");
+}
+
+TEST_F(SettingsStoreTest, SectionsAndApplicationsAreSeparate) {
+  ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "showHelp", "data value"));
+  ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "Settings", "showHelp", "0"));
+  ASSERT_TRUE(SettingsStore::SaveSetting("Other", "Settings", "showHelp", "other"));
+  EXPECT_EQ(SettingsStore::GetSetting("Postwright", "data", "showHelp", "1"), "data value");
+  EXPECT_EQ(SettingsStore::GetSetting("Postwright", "Settings", "showHelp", "1"), "0");
+  EXPECT_EQ(SettingsStore::GetSetting("Other", "Settings", "showHelp", "1"), "other");
+  EXPECT_EQ(SettingsStore::GetSetting("Other", "data", "showHelp", "1"), "1");
+}
+
+TEST_F(SettingsStoreTest, WritesReachTheUsersFileAtOnce) {
+  ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "Settings", "showHelp", "0"));
+  QFile file(configDir.filePath("Postwright.ini"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray ini = file.readAll();
+  EXPECT_TRUE(ini.contains("[Settings]")) << ini.toStdString();
+  EXPECT_TRUE(ini.contains("showHelp=0")) << ini.toStdString();
+}
+
+TEST_F(SettingsStoreTest, ReportsAStoreThatCannotBeWritten) {
+  QFile blocker(configDir.filePath("file"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  UserConfig::SetForTesting(configDir.filePath("file/config"));
+  EXPECT_FALSE(SettingsStore::SaveSetting("Postwright", "data", "lastSubject", "x"));
+  EXPECT_EQ(SettingsStore::GetSetting("Postwright", "data", "lastSubject", "default"), "default");
+}
+
+} // namespace
