@@ -55,14 +55,14 @@ QString ReplaceOneAfterAnother(QString html, bool secondPass) {
 }
 
 TEST(InsertBreaksTest, EqualsReplacingOneAfterAnotherOnMixedText) {
-  const char *const pieces[] = {"<form",  "<FoRm",  "</form", "</FORM>",   ">",         "<input ",
-                                "<INPUT", "<input", " ",      "<textarea", "<TextArea", "<",
-                                "/",      "form",   "input ", "textarea",  "\r\n",      "é"};
+  const char *const fragments[] = {
+      "<form",     "<FoRm",     "</form", "</FORM>", ">",    "<input ", "<INPUT",   "<input", " ",
+      "<textarea", "<TextArea", "<",      "/",       "form", "input ",  "textarea", "\r\n",   "é"};
   QRandomGenerator random(20240611);
   for (int round = 0; round < 2000; ++round) {
     QString html;
     for (int i = random.bounded(1, 24); i > 0; --i)
-      html += QString::fromUtf8(pieces[random.bounded(int(std::size(pieces)))]);
+      html += QString::fromUtf8(fragments[random.bounded(int(std::size(fragments)))]);
     for (bool second : {false, true})
       ASSERT_EQ(InsertBreaks(html, second), ReplaceOneAfterAnother(html, second))
           << html.toStdString() << (second ? " (second pass)" : " (first pass)");

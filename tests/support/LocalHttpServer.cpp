@@ -69,6 +69,8 @@ bool WaitUntil(const std::function<bool()> &condition, int timeoutMs) {
     if (deadline.hasExpired())
       return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Objects given up with deleteLater (closed sockets, dropped windows) go here too.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QThread::msleep(5);
   }
   return true;

@@ -11,7 +11,7 @@ class QTcpSocket;
 
 // A small HTTP/1.1 server on 127.0.0.1 and an ephemeral port. Registered paths answer with their
 // body and close the connection; other paths get 404. A raw handler takes over the socket for its
-// path, to answer in pieces, late, short or never.
+// path, to answer split, late, short or never.
 class LocalHttpServer : public QObject {
   Q_OBJECT
 public:

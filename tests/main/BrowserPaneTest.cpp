@@ -1,0 +1,137 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSignalSpy>
+
+#include "platform/WebBrowser.h"
+#include "support/LocalHttpServer.h"
+#include "support/MainWindow.h"
+
+namespace {
+QByteArray Page(const QByteArray &title, const QByteArray &body) {
+  return "<!DOCTYPE html><html><head><title>" + title + "</title></head><body>" + body +
+         "</body></html>";
+}
+} // namespace
+
+// The main window's browser pane, on pages served from this machine.
+class Form1Test : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    server.route("/first", Page("First page", "<p>one</p>"));
+    server.route("/second", Page("Second page", "<p>two</p>"));
+    server.route("/opener",
+                 Page("Opener", "<a id='blank' href='/second' target='_blank'>new window</a>"));
+    server.route("/reply", Page("Reply", "<form action='/search'><input name='q'></form><p>x</p>"
+                                         "<FORM action='/post'><INPUT type='hidden' name='t'>"
+                                         "<INPUT name='subject'><TEXTAREA name='m'></TEXTAREA>"
+                                         "<INPUT type='submit'></FORM>"));
+    Form1 &f = load();
+    f.Show();
+    QObject::connect(f.WebBrowser1, &WebBrowser::DownloadComplete, [this] { ++completed; });
+  }
+
+  void TearDown() override {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (qobject_cast<WebBrowser *>(w) && w->isWindow())
+        delete w;
+    MainWindowTest::TearDown();
+  }
+
+  void go(const QString &address) {
+    const int before = completed;
+    form().Text5->SetText(address);
+    form().Command3->click();
+    ASSERT_TRUE(WaitUntil([&] { return completed > before; })) << address.toStdString();
+  }
+
+  int popupCount() {
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (w != &form() && qobject_cast<WebBrowser *>(w) && w->isVisible())
+        ++n;
+    return n;
+  }
+
+  short findForm() { return form().FindMessageForm(); }
+  short findField(short formIndex) { return form().FindMessageField(formIndex); }
+
+  LocalHttpServer server;
+  int completed = 0;
+};
+
+TEST_F(Form1Test, GoLoadsTheTypedAddressAndTheBoxFollowsTheBrowser) {
+  Form1 &f = form();
+  QSignalSpy begins(f.WebBrowser1, &WebBrowser::DownloadBegin);
+  go(server.url("/first").toString());
+
+  EXPECT_GE(begins.count(), 1);
+  EXPECT_EQ(f.WebBrowser1->LocationURL(), server.url("/first").toString());
+  EXPECT_EQ(f.Text5->Text(), server.url("/first").toString());
+  EXPECT_EQ(f.StatusBar1->PanelText(1), "Complete");
+
+  // A title change writes the address, never the title, over what the user was typing.
+  f.Text5->SetText("half-typed");
+  emit f.WebBrowser1->TitleChange("First page");
+  EXPECT_EQ(f.Text5->Text(), server.url("/first").toString());
+}
+
+TEST_F(Form1Test, EnterInTheAddressBoxNavigatesAsGoDoes) {
+  Form1 &f = form();
+  const QString address = server.url("/second").toString();
+  f.Text5->SetText(address);
+  const int before = completed;
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QApplication::sendEvent(f.Text5, &enter);
+  ASSERT_TRUE(WaitUntil([&] { return completed > before; }));
+  EXPECT_EQ(f.WebBrowser1->LocationURL(), address);
+}
+
+TEST_F(Form1Test, BackOnTheFirstPageDoesNothing) {
+  Form1 &f = form();
+  go(server.url("/first").toString());
+  const QString here = f.WebBrowser1->LocationURL();
+  f.Command4->click();
+  f.Command5->click();
+  WaitUntil([] { return false; }, 500);
+  EXPECT_EQ(f.WebBrowser1->LocationURL(), here);
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+
+  go(server.url("/second").toString());
+  f.Command4->click();
+  ASSERT_TRUE(WaitUntil([&] { return f.WebBrowser1->LocationURL() == here; }));
+}
+
+TEST_F(Form1Test, StatusTextGoesToTheSecondPanel) {
+  Form1 &f = form();
+  emit f.WebBrowser1->StatusTextChange("http://127.0.0.1/somewhere");
+  EXPECT_EQ(f.StatusBar1->PanelText(2), "http://127.0.0.1/somewhere");
+  emit f.WebBrowser1->DownloadBegin();
+  EXPECT_EQ(f.StatusBar1->PanelText(1), "Connecting");
+}
+
+TEST_F(Form1Test, NoPopupsDropsNewWindowsUntilUnticked) {
+  Form1 &f = form();
+  go(server.url("/opener").toString());
+
+  ASSERT_EQ(f.Check1->Value(), 1);
+  f.WebBrowser1->Document()->Call("function () { document.getElementById('blank').click(); }");
+  WaitUntil([] { return false; }, 1000);
+  EXPECT_EQ(popupCount(), 0);
+  EXPECT_EQ(f.WebBrowser1->LocationURL(), server.url("/opener").toString());
+
+  f.Check1->SetValue(0);
+  f.WebBrowser1->Document()->Call("function () { document.getElementById('blank').click(); }");
+  EXPECT_TRUE(WaitUntil([&] { return popupCount() == 1; }));
+  EXPECT_EQ(f.WebBrowser1->LocationURL(), server.url("/opener").toString());
+}
+
+TEST_F(Form1Test, TheLocatorReadsTheShownPage) {
+  go(server.url("/reply").toString());
+  const short formIndex = findForm();
+  EXPECT_EQ(formIndex, 1);
+  EXPECT_EQ(findField(formIndex), 2);
+
+  go(server.url("/first").toString());
+  EXPECT_EQ(findForm(), -1);
+}

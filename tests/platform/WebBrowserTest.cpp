@@ -1,0 +1,276 @@
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <gtest/gtest.h>
+
+#include "platform/WebBrowser.h"
+#include "support/LocalHttpServer.h"
+#include "support/TestEnv.h"
+
+namespace {
+QByteArray Page(const QByteArray &title, const QByteArray &body) {
+  return "<!DOCTYPE html><html><head><title>" + title + "</title></head><body>" + body +
+         "</body></html>";
+}
+
+// Busy-waits inside the page, so that what the page sends meanwhile reaches us during the wait.
+const QString stall =
+    QStringLiteral("{ const end = Date.now() + 300; while (Date.now() < end) {} }\n");
+
+class WebBrowserTest : public TestEnv {
+protected:
+  void SetUp() override {
+    TestEnv::SetUp();
+    ASSERT_TRUE(server.isListening());
+    server.route("/first", Page("First page", "<p>one</p>"));
+    server.route("/second", Page("Second page", "<p>two</p>"));
+    server.route("/opener", Page("Opener", "<a id='blank' href='/popup' target='_blank'>new</a>"));
+    server.route("/popup", Page("Popup", "<p>popup</p>"));
+    server.route("/link", Page("Link", "<a href='/target' style='display:block;height:500px'>"
+                                       "a big link</a>"));
+    server.route("/picture.svg",
+                 "<svg xmlns='http://www.w3.org/2000/svg'><text>no body</text></svg>",
+                 "image/svg+xml");
+    QObject::connect(&browser, &WebBrowser::DownloadComplete, [this] { ++completed; });
+    browser.resize(800, 600);
+    browser.show();
+  }
+
+  void TearDown() override {
+    for (WebBrowser *popup : Popups(false))
+      delete popup;
+    TestEnv::TearDown();
+  }
+
+  void Load(const QString &path) {
+    const int before = completed;
+    browser.Navigate(server.url(path).toString());
+    ASSERT_TRUE(WaitUntil([&] { return completed > before; })) << path.toStdString();
+  }
+
+  // Runs a script as the page itself would, in the page's own world.
+  QVariant PageScript(const QString &script) {
+    bool done = false;
+    QVariant result;
+    browser.page()->runJavaScript(script, QWebEngineScript::MainWorld, [&](const QVariant &v) {
+      result = v;
+      done = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return done; }));
+    return result;
+  }
+
+  // Browser windows other than the one under test.
+  QList<WebBrowser *> Popups(bool visibleOnly = true) {
+    QList<WebBrowser *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *b = qobject_cast<WebBrowser *>(w);
+          b && b != &browser && (b->isVisible() || !visibleOnly))
+        found << b;
+    return found;
+  }
+
+  // Lets the event loop run for a while, for things that should not happen.
+  void Settle(int ms = 700) {
+    WaitUntil([] { return false; }, ms);
+  }
+
+  LocalHttpServer server;
+  WebBrowser browser;
+  int completed = 0;
+};
+
+TEST_F(WebBrowserTest, NavigateReportsBeginTitleAndCompleteAndTheLocation) {
+  QStringList seen;
+  QObject::connect(&browser, &WebBrowser::DownloadBegin, [&] { seen << "begin"; });
+  QObject::connect(&browser, &WebBrowser::TitleChange,
+                   [&](const QString &t) { seen << "title " + t; });
+  QObject::connect(&browser, &WebBrowser::DownloadComplete, [&] { seen << "complete"; });
+  Load("/first");
+  EXPECT_EQ(seen.first(), "begin");
+  EXPECT_EQ(seen.last(), "complete");
+  EXPECT_TRUE(seen.contains("title First page")) << seen.join(", ").toStdString();
+  EXPECT_EQ(browser.LocationURL(), server.url("/first").toString());
+}
+
+TEST_F(WebBrowserTest, NavigateTakesTextAsTheUserTypesIt) {
+  const QString hostAndPath = QStringLiteral("127.0.0.1:%1/second").arg(server.port());
+  for (const QString &typed : {hostAndPath, "  http://" + hostAndPath + "  "}) {
+    Load("/first");
+    const int before = completed;
+    browser.Navigate(typed);
+    ASSERT_TRUE(WaitUntil([&] { return completed > before; })) << typed.toStdString();
+    EXPECT_EQ(browser.LocationURL(), server.url("/second").toString()) << typed.toStdString();
+  }
+}
+
+TEST_F(WebBrowserTest, BackAndForwardWithoutHistoryDoNothing) {
+  int begins = 0;
+  QObject::connect(&browser, &WebBrowser::DownloadBegin, [&] { ++begins; });
+  browser.GoBack();
+  browser.GoForward();
+  Load("/first");
+  begins = 0;
+  browser.GoBack();
+  browser.GoForward();
+  Settle();
+  EXPECT_EQ(begins, 0);
+  EXPECT_EQ(browser.LocationURL(), server.url("/first").toString());
+
+  Load("/second");
+  browser.GoBack();
+  EXPECT_TRUE(WaitUntil([&] { return browser.LocationURL() == server.url("/first").toString(); }));
+  browser.GoForward();
+  EXPECT_TRUE(WaitUntil([&] { return browser.LocationURL() == server.url("/second").toString(); }));
+}
+
+TEST_F(WebBrowserTest, HoveringALinkReportsItAsStatusText) {
+  Load("/link");
+  QStringList texts;
+  QObject::connect(&browser, &WebBrowser::StatusTextChange, [&](const QString &t) { texts << t; });
+  QWidget *view = browser.focusProxy();
+  ASSERT_NE(view, nullptr);
+  // The renderer may need a moment before it hit-tests, so keep moving until it answers.
+  int step = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    const QPointF at(40 + (step++ % 2) * 10, 100);
+    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    return texts.contains(server.url("/target").toString());
+  }));
+}
+
+struct PopupCase {
+  const char *name;
+  enum { PageScript, LinkClick, DuringDocumentCall } trigger;
+  bool cancel;
+};
+
+void PrintTo(const PopupCase &c, std::ostream *os) { *os << c.name; }
+
+class NewWindowTest : public WebBrowserTest, public ::testing::WithParamInterface<PopupCase> {};
+
+TEST_P(NewWindowTest, CancelDropsTheRequestOtherwiseASeparateWindowOpens) {
+  const PopupCase c = GetParam();
+  Load("/opener");
+  QStringList seen;
+  QObject::connect(&browser, &WebBrowser::NewWindow2, [&](bool &Cancel) {
+    seen << "new window";
+    if (c.cancel)
+      Cancel = true;
+  });
+  switch (c.trigger) {
+  case PopupCase::PageScript:
+    PageScript("window.open('/popup'); true");
+    break;
+  case PopupCase::LinkClick:
+    PageScript("document.getElementById('blank').click(); true");
+    break;
+  case PopupCase::DuringDocumentCall:
+    ASSERT_TRUE(browser.RunScript("window.open('/popup');\n" + stall + "true"));
+    seen << "returned";
+    break;
+  }
+  ASSERT_TRUE(WaitUntil([&] { return seen.contains("new window"); }));
+  if (c.trigger == PopupCase::DuringDocumentCall)
+    EXPECT_EQ(seen, QStringList({"returned", "new window"}));
+
+  if (c.cancel) {
+    Settle();
+    EXPECT_TRUE(Popups().isEmpty());
+  } else {
+    const QString popupUrl = server.url("/popup").toString();
+    EXPECT_TRUE(WaitUntil([&] {
+      const QList<WebBrowser *> popups = Popups();
+      return popups.size() == 1 && popups[0]->LocationURL() == popupUrl;
+    }));
+    EXPECT_TRUE(Popups().value(0) && Popups()[0]->isWindow());
+  }
+  EXPECT_EQ(browser.LocationURL(), server.url("/opener").toString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, NewWindowTest,
+    ::testing::Values(PopupCase{"WindowOpenCancelled", PopupCase::PageScript, true},
+                      PopupCase{"WindowOpenAllowed", PopupCase::PageScript, false},
+                      PopupCase{"TargetBlankCancelled", PopupCase::LinkClick, true},
+                      PopupCase{"TargetBlankAllowed", PopupCase::LinkClick, false},
+                      PopupCase{"HeldCancelled", PopupCase::DuringDocumentCall, true},
+                      PopupCase{"HeldAllowed", PopupCase::DuringDocumentCall, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(WebBrowserTest, EventsDuringADocumentCallAreDeliveredAfterItInOrder) {
+  Load("/first");
+  QStringList seen;
+  QObject::connect(&browser, &WebBrowser::TitleChange,
+                   [&](const QString &t) { seen << "title " + t; });
+  ASSERT_TRUE(browser.RunScript("document.title = 'A';\n" + stall + "document.title = 'B';\n" +
+                                stall + "true"));
+  seen << "returned";
+  QString html;
+  ASSERT_TRUE(browser.Document()->BodyInnerHTML(&html));
+  seen << "returned again";
+  ASSERT_TRUE(WaitUntil([&] { return seen.contains("title B"); }));
+  EXPECT_EQ(seen, QStringList({"returned", "returned again", "title A", "title B"}));
+}
+
+TEST_F(WebBrowserTest, AHandlerMakingADocumentCallRunsItsEventsAfterwards) {
+  Load("/first");
+  QStringList seen;
+  QObject::connect(&browser, &WebBrowser::TitleChange, [&](const QString &t) {
+    seen << "begin " + t;
+    if (t == "A")
+      browser.RunScript("document.title = 'B';\n" + stall + "true");
+    seen << "end " + t;
+  });
+  browser.RunScript("document.title = 'A';\n" + stall + "true");
+  ASSERT_TRUE(WaitUntil([&] { return seen.contains("end B"); }));
+  EXPECT_EQ(seen, QStringList({"begin A", "end A", "begin B", "end B"}));
+}
+
+TEST_F(WebBrowserTest, DocumentCallsReportFailureWithoutBodyOrAnswer) {
+  Load("/picture.svg");
+  QString html = "untouched";
+  EXPECT_FALSE(browser.Document()->BodyOuterHTML(&html));
+  EXPECT_FALSE(browser.Document()->BodyInnerHTML(&html));
+  EXPECT_EQ(html, "untouched");
+  EXPECT_FALSE(browser.Document()->SetFormElementValue(0, 0, "x"));
+  EXPECT_FALSE(browser.Document()->FormElementValue(0, 0));
+
+  Load("/first");
+  EXPECT_FALSE(browser.Document()->Call("() => { throw new Error('broken'); }"));
+  EXPECT_FALSE(
+      browser.RunScript("{ const end = Date.now() + 1500; while (Date.now() < end) {} } 1", 200));
+  // The late answer of the abandoned call must not disturb the next one.
+  Settle(1500);
+  EXPECT_EQ(browser.Document()->Call("(a, b) => a + b", {2, 3}), QVariant(5));
+  ASSERT_TRUE(browser.Document()->BodyOuterHTML(&html));
+  EXPECT_EQ(html, "<body><p>one</p></body>");
+}
+
+TEST_F(WebBrowserTest, FormElementsAreNumberedByTheFormOrByASelector) {
+  server.route("/form", Page("Form", "<form><input id='a'></form><form><fieldset></fieldset>"
+                                     "<select><option>x</option><option>y</option></select>"
+                                     "<input value='old'><textarea>text</textarea></form>"));
+  Load("/form");
+  HtmlDocument *document = browser.Document();
+  EXPECT_FALSE(document->SetFormElementValue(1, 0, "fieldset takes no value"));
+  EXPECT_TRUE(document->SetFormElementValue(1, 1, "y"));
+  EXPECT_TRUE(document->SetFormElementValue(1, 0, "textarea", "textarea"));
+  EXPECT_EQ(document->FormElementValue(1, 1), "y");
+  EXPECT_EQ(document->FormElementValue(1, 2), "old");
+  EXPECT_EQ(document->FormElementValue(1, 0, "input, textarea"), "old");
+  EXPECT_EQ(document->FormElementValue(1, 3), "textarea");
+  EXPECT_FALSE(document->FormElementValue(1, 0));
+  EXPECT_FALSE(document->FormElementValue(2, 0));
+}
+
+TEST_F(WebBrowserTest, ArgumentsReachTheScriptAsData) {
+  Load("/first");
+  const QString hostile = QStringLiteral("'\"); document.title = 'owned'; ('\\ </script>\r\n😀");
+  EXPECT_EQ(browser.Document()->Call("(s) => s", {hostile}), QVariant(hostile));
+  EXPECT_EQ(browser.title(), "First page");
+}
+} // namespace
