@@ -69,6 +69,14 @@ Form1::Form1() {
   connectBrowserPane();
 }
 
+CommandButton *Form1::AddButton(QWidget *container, float left, float top, float width,
+                                float height, const QString &caption, const QString &tip) {
+  CommandButton *button = Add<CommandButton>(container, left, top, width, height);
+  button->SetCaption(caption);
+  button->SetToolTipText(tip);
+  return button;
+}
+
 void Form1::createMenus() {
   fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
   fileMenuItem =
@@ -88,37 +96,22 @@ void Form1::createMenus() {
 
 void Form1::createCommandRow() {
   QWidget *w = Client();
-  cmdMessage = Add<CommandButton>(w, 60, 60, 1590, 795);
-  cmdMessage->SetCaption(QStringLiteral("Auto-Insert"));
-  cmdMessage->SetToolTipText(QStringLiteral(
-      "Once you are on the page where you can post your message, click here to insert it."));
+  cmdMessage = AddButton(w, 60, 60, 1590, 795, "Auto-Insert",
+                         "Once you are on the page where you can post your message, click here "
+                         "to insert it.");
   Label2 = Add<Label>(w, 1710, 330, 255, 255);
   Label2->SetCaption(QStringLiteral("as"));
   cmbConvert = Add<ComboBox>(w, 1980, 270, 1320, 315);
   cmbConvert->SetToolTipText(
       QStringLiteral("Select the format you would like to use when your message is inserted."));
-
-  const struct {
-    CommandButton **button;
-    const char *caption;
-    const char *tip;
-  } row[] = {
-      {&cmdPreview, "Preview", "See a preview of your message in the currently selected format"},
-      {&cmdCopy, "Copy", "Copy your message to the clipboard in the selected format"},
-      {&cmdSave, "Save", "Save the current message"},
-      {&cmdLoad, "Load", "Load a saved message"},
-      {&cmdOptions, "Options", "Options"},
-  };
-  float left = 3360;
-  for (const auto &b : row) {
-    *b.button = Add<CommandButton>(w, left, 60, 795, 795);
-    (*b.button)->SetCaption(QString::fromUtf8(b.caption));
-    (*b.button)->SetToolTipText(QString::fromUtf8(b.tip));
-    left += 840;
-  }
-
-  Command1 = Add<CommandButton>(w, 8040, 60, 2115, 795);
-  Command1->SetToolTipText(QStringLiteral("Visit us!"));
+  cmdPreview = AddButton(w, 3360, 60, 795, 795, "Preview",
+                         "See a preview of your message in the currently selected format");
+  cmdCopy = AddButton(w, 4200, 60, 795, 795, "Copy",
+                      "Copy your message to the clipboard in the selected format");
+  cmdSave = AddButton(w, 5040, 60, 795, 795, "Save", "Save the current message");
+  cmdLoad = AddButton(w, 5880, 60, 795, 795, "Load", "Load a saved message");
+  cmdOptions = AddButton(w, 6720, 60, 795, 795, "Options", "Options");
+  Command1 = AddButton(w, 8040, 60, 2115, 795, "", "Visit us!");
 }
 
 void Form1::createComposer() {
@@ -128,18 +121,16 @@ void Form1::createComposer() {
   Label1 = Add<Label>(Frame1, 120, 300, 735, 255);
   Label1->SetCaption(QStringLiteral("Subject:"));
   txtSubject = Add<TextBox>(Frame1, 840, 240, 2055, 315);
-  cmdPaste[0] = Add<CommandButton>(Frame1, 2940, 240, 675, 315);
-  cmdPaste[0]->SetCaption(QStringLiteral("Paste"));
-  cmdPaste[0]->SetToolTipText(QStringLiteral(
-      "Click within the Subject field on the form you want to paste into, then click here."));
+  cmdPaste[0] = AddButton(
+      Frame1, 2940, 240, 675, 315, "Paste",
+      "Click within the Subject field on the form you want to paste into, then click here.");
   Label7 = Add<Label>(Frame1, 120, 660, 975, 255);
   Label7->SetCaption(QStringLiteral("Message:"));
   txtMessage = Add<MultiLineTextBox>(Frame1, 120, 900, 3495, 2535);
   txtMessage->SetText(UsageHint);
-  cmdPaste[3] = Add<CommandButton>(Frame1, 120, 3510, 3495, 435);
-  cmdPaste[3]->SetCaption(QStringLiteral("Paste Message"));
-  cmdPaste[3]->SetToolTipText(QStringLiteral(
-      "Click within the message area on the form you want to paste into, then click here."));
+  cmdPaste[3] = AddButton(
+      Frame1, 120, 3510, 3495, 435, "Paste Message",
+      "Click within the message area on the form you want to paste into, then click here.");
 }
 
 void Form1::createBrowserPane() {
@@ -149,25 +140,12 @@ void Form1::createBrowserPane() {
   Label5 = Add<Label>(Frame2, 90, 300, 435, 255);
   Label5->SetCaption(QStringLiteral("URL:"));
   Text5 = Add<TextBox>(Frame2, 540, 240, 4875, 315);
-  Command3 = Add<CommandButton>(Frame2, 5460, 240, 795, 375);
-  Command3->SetCaption(QStringLiteral("Go"));
-  Command3->SetToolTipText(QStringLiteral("browse the entered url"));
+  Command3 = AddButton(Frame2, 5460, 240, 795, 375, "Go", "browse the entered url");
 
-  const struct {
-    CommandButton **button;
-    const char *caption;
-    const char *tip;
-  } row[] = {{&Command4, "Back", "back"},
-             {&Command5, "Forward", "forward"},
-             {&Command6, "Stop", "stop"},
-             {&Command7, "Refresh", "refresh"}};
-  float left = 120;
-  for (const auto &b : row) {
-    *b.button = Add<CommandButton>(Frame2, left, 660, 855, 375);
-    (*b.button)->SetCaption(QString::fromUtf8(b.caption));
-    (*b.button)->SetToolTipText(QString::fromUtf8(b.tip));
-    left += 900;
-  }
+  Command4 = AddButton(Frame2, 120, 660, 855, 375, "Back", "back");
+  Command5 = AddButton(Frame2, 1020, 660, 855, 375, "Forward", "forward");
+  Command6 = AddButton(Frame2, 1920, 660, 855, 375, "Stop", "stop");
+  Command7 = AddButton(Frame2, 2820, 660, 855, 375, "Refresh", "refresh");
   Check1 = Add<CheckBox>(Frame2, 3780, 720, 1335, 255);
   Check1->SetCaption(QStringLiteral("No Popups"));
   Check1->SetValue(1);
@@ -187,43 +165,35 @@ void Form1::createPanels() {
 
   Frame3 = Add<Frame>(Client(), 180, 5400, 3615, 4335);
   Frame3->SetVisible(false);
-  cmdAdd = Add<CommandButton>(Frame3, 60, 240, 1695, 375);
-  cmdAdd->SetCaption(QStringLiteral("Watch This Post"));
-  cmdAdd->SetToolTipText(QStringLiteral("Watch the current URL"));
-  cmdDel = Add<CommandButton>(Frame3, 1860, 240, 1695, 375);
-  cmdDel->SetCaption(QStringLiteral("Remove Watch"));
+  cmdAdd = AddButton(Frame3, 60, 240, 1695, 375, "Watch This Post", "Watch the current URL");
+  cmdDel = AddButton(Frame3, 1860, 240, 1695, 375, "Remove Watch");
   TabStrip1 = Add<TabStrip>(Frame3, 60, 660, 3495, 375);
   TabStrip1->AddTab(QStringLiteral("Show All"), QStringLiteral("all"));
   TabStrip1->AddTab(QStringLiteral("New Replies "), QStringLiteral("replies"));
-  cmdReplies = Add<CommandButton>(Frame3, 60, 1080, 3495, 375);
-  cmdReplies->SetCaption(QStringLiteral("Check for new replies"));
+  cmdReplies = AddButton(Frame3, 60, 1080, 3495, 375, "Check for new replies");
   cmdReplies->SetVisible(false);
   lstPosts = Add<ListBox>(Frame3, 60, 1500, 3435, 1620);
   lstNew = Add<ListBox>(Frame3, 60, 1500, 3435, 1230);
   lstNew->SetVisible(false);
 
   Frame4 = Add<Frame>(Client(), 180, 5460, 3615, 4335);
-  cmdAdd2 = Add<CommandButton>(Frame4, 60, 240, 1695, 375);
-  cmdAdd2->SetCaption(QStringLiteral("Add Current URL"));
-  cmdDel2 = Add<CommandButton>(Frame4, 1860, 240, 1695, 375);
-  cmdDel2->SetCaption(QStringLiteral("Remove URL"));
+  cmdAdd2 = AddButton(Frame4, 60, 240, 1695, 375, "Add Current URL");
+  cmdDel2 = AddButton(Frame4, 1860, 240, 1695, 375, "Remove URL");
   SkinLabel4 = Add<SkinLabel>(Frame4, 60, 720, 975, 195);
   SkinLabel4->SetCaption(QStringLiteral("Username:"));
   txtUsername = Add<TextBox>(Frame4, 1080, 660, 1755, 315);
   txtUsername->SetEnabled(false);
-  cmdPaste[1] = Add<CommandButton>(Frame4, 2880, 660, 675, 315);
-  cmdPaste[1]->SetCaption(QStringLiteral("Paste"));
-  cmdPaste[1]->SetToolTipText(QStringLiteral(
-      "Click within the Username field on the form you want to paste into, then click here."));
+  cmdPaste[1] = AddButton(
+      Frame4, 2880, 660, 675, 315, "Paste",
+      "Click within the Username field on the form you want to paste into, then click here.");
   SkinLabel5 = Add<SkinLabel>(Frame4, 60, 1080, 975, 255);
   SkinLabel5->SetCaption(QStringLiteral("Password:"));
   txtPassword = Add<TextBox>(Frame4, 1080, 1020, 1755, 285);
   txtPassword->SetPasswordChar(QStringLiteral("*"));
   txtPassword->SetEnabled(false);
-  cmdPaste[2] = Add<CommandButton>(Frame4, 2880, 1020, 675, 315);
-  cmdPaste[2]->SetCaption(QStringLiteral("Paste"));
-  cmdPaste[2]->SetToolTipText(QStringLiteral(
-      "Click within the Password field on the form you want to paste into, then click here."));
+  cmdPaste[2] = AddButton(
+      Frame4, 2880, 1020, 675, 315, "Paste",
+      "Click within the Password field on the form you want to paste into, then click here.");
   lstPosts2 = Add<ListBox>(Frame4, 60, 1380, 3435, 1425);
 }
 

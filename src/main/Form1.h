@@ -64,6 +64,8 @@ protected:
   void Form_Paint() override;
 
 private:
+  CommandButton *AddButton(QWidget *container, float left, float top, float width, float height,
+                           const QString &caption, const QString &tip = QString());
   void createMenus();
   void createCommandRow();
   void createComposer();

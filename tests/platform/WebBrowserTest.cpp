@@ -49,17 +49,7 @@ protected:
     ASSERT_TRUE(WaitUntil([&] { return completed > before; })) << path.toStdString();
   }
 
-  // Runs a script as the page itself would, in the page's own world.
-  QVariant PageScript(const QString &script) {
-    bool done = false;
-    QVariant result;
-    browser.page()->runJavaScript(script, QWebEngineScript::MainWorld, [&](const QVariant &v) {
-      result = v;
-      done = true;
-    });
-    EXPECT_TRUE(WaitUntil([&] { return done; }));
-    return result;
-  }
+  QVariant PageScript(const QString &script) { return RunPageScript(browser.page(), script); }
 
   // Browser windows other than the one under test.
   QList<WebBrowser *> Popups(bool visibleOnly = true) {

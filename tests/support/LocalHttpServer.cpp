@@ -6,6 +6,10 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QThread>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <gtest/gtest.h>
 
 LocalHttpServer::LocalHttpServer() {
   connect(&server, &QTcpServer::newConnection, this, &LocalHttpServer::onConnection);
@@ -74,4 +78,15 @@ bool WaitUntil(const std::function<bool()> &condition, int timeoutMs) {
     QThread::msleep(5);
   }
   return true;
+}
+
+QVariant RunPageScript(QWebEnginePage *page, const QString &script) {
+  bool done = false;
+  QVariant result;
+  page->runJavaScript(script, QWebEngineScript::MainWorld, [&](const QVariant &v) {
+    result = v;
+    done = true;
+  });
+  EXPECT_TRUE(WaitUntil([&] { return done; }));
+  return result;
 }

@@ -39,5 +39,10 @@ private:
   QList<QByteArray> received;
 };
 
+class QWebEnginePage;
+
+// Runs a script as the page itself would, in the page's own world, and waits for its result.
+QVariant RunPageScript(QWebEnginePage *page, const QString &script);
+
 // Runs the event loop until condition holds or timeoutMs pass; tells which.
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
