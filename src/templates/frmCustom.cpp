@@ -7,13 +7,9 @@
 
 namespace {
 constexpr int BuiltInRows = 3;
-constexpr int ColumnCount = 5;
-
-// The record field each column edits, in column order.
-QString globals::MessageTemplate::*const Fields[ColumnCount] = {
-    &globals::MessageTemplate::Name, &globals::MessageTemplate::LinkOpen01,
-    &globals::MessageTemplate::LinkOpen02, &globals::MessageTemplate::LinkClose01,
-    &globals::MessageTemplate::MailCall01};
+// Each column edits one field of its row's record, in the table's field order.
+constexpr int ColumnCount = globals::FieldCount;
+using globals::Fields;
 
 float rowTop(int row) { return 1560 + 360 * row; }
 } // namespace

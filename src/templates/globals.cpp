@@ -7,17 +7,16 @@
 namespace globals {
 
 MessageTemplate Templates[TemplateCount];
+QString MessageTemplate::*const Fields[FieldCount] = {
+    &MessageTemplate::Name, &MessageTemplate::LinkOpen01, &MessageTemplate::LinkOpen02,
+    &MessageTemplate::LinkClose01, &MessageTemplate::MailCall01};
 
 namespace {
 
 const QString Section = QStringLiteral("data");
 
-constexpr int FieldCount = 5;
 const char *const FieldNames[FieldCount] = {"Name", "LinkOpen01", "LinkOpen02", "LinkClose01",
                                             "MailCall01"};
-QString MessageTemplate::*const Fields[FieldCount] = {
-    &MessageTemplate::Name, &MessageTemplate::LinkOpen01, &MessageTemplate::LinkOpen02,
-    &MessageTemplate::LinkClose01, &MessageTemplate::MailCall01};
 
 struct Record {
   const char *prefix;

@@ -12,6 +12,11 @@ struct MessageTemplate {
 constexpr int TemplateCount = 8;
 extern MessageTemplate Templates[TemplateCount];
 
+// The fields in their stored and shown order: Name, LinkOpen01, LinkOpen02, LinkClose01,
+// MailCall01.
+constexpr int FieldCount = 5;
+extern QString MessageTemplate::*const Fields[FieldCount];
+
 // Fills the table from the section "data" of the settings store; absent keys give the defaults.
 void LoadTemplates();
 // Writes all 40 fields to the store; false when the store failed to take one of them.
