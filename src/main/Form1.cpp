@@ -253,6 +253,10 @@ void Form1::updateInterface() {
   cmbConvert->SetListIndex(0);
 }
 
+QString Form1::ConvertMessage(const QString &text) const {
+  return globals::ConvertMessage(text, cmbConvert->Text());
+}
+
 void Form1::txtSubject_Change() { Settings::Save("data", "lastSubject", txtSubject->Text()); }
 
 void Form1::cmdOptions_Click() { Forms::Show<frmCustom>(); }

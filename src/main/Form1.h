@@ -18,6 +18,8 @@ public:
 
   // Rebuilds the format list from the template names and selects "text".
   void updateInterface();
+  // Converts text with the template that the format list names, or returns it unchanged.
+  QString ConvertMessage(const QString &text) const;
 
   // Command row across the top.
   CommandButton *cmdMessage, *cmdPreview, *cmdCopy, *cmdSave, *cmdLoad, *cmdOptions, *Command1;

@@ -1,4 +1,8 @@
 #pragma once
+// Every window and control of the program is made of this; the rules need none of it.
+#ifdef POSTWRIGHT_RULES_LAYER
+#error "a rule needs no window: take what the window shows as an argument"
+#endif
 #include <QFont>
 #include <QString>
 

@@ -167,11 +167,11 @@ Image::Image(QWidget *container) : QLabel(container), Control(this) { setScaledC
 void Image::SetPicture(const QPixmap &picture) { setPixmap(picture); }
 
 Timer::Timer(QObject *parent) : QObject(parent) {
-  connect(&timer_, &QTimer::timeout, this, &Timer::Tick);
+  connect(&timer_, &ClockTimer::Tick, this, &Timer::Tick);
 }
 
 void Timer::SetInterval(int ms) {
-  timer_.setInterval(ms);
+  interval_ = ms;
   update();
 }
 
@@ -181,10 +181,10 @@ void Timer::SetEnabled(bool enabled) {
 }
 
 void Timer::update() {
-  if (enabled_ && timer_.interval() > 0)
-    timer_.start();
+  if (enabled_ && interval_ > 0)
+    timer_.Start(interval_);
   else
-    timer_.stop();
+    timer_.Stop();
 }
 
 ControlHost::ControlHost(QWidget *container) : QWidget(container), Control(this) {}

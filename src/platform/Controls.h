@@ -7,8 +7,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
+#include "platform/Clock.h"
 #include "platform/Control.h"
 
 // The controls the program's windows are made of, over Qt widgets. Each takes its container
@@ -144,12 +144,13 @@ public:
   void SetPicture(const QPixmap &picture);
 };
 
+// Ticks every Interval milliseconds of the clock while Enabled.
 class Timer : public QObject {
   Q_OBJECT
 public:
   explicit Timer(QObject *parent);
   QString TypeName() const { return QStringLiteral("Timer"); }
-  int Interval() const { return timer_.interval(); }
+  int Interval() const { return interval_; }
   void SetInterval(int ms);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -158,7 +159,8 @@ signals:
 
 private:
   void update();
-  QTimer timer_;
+  ClockTimer timer_;
+  int interval_ = 0;
   bool enabled_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "platform/EventQueue.h"
 #include "platform/VersionInfo.h"
 
 namespace {
@@ -54,6 +55,8 @@ int MsgBox(const QString &prompt, int buttons, const QString &title) {
     return recorder->answer;
   }
   QMessageBox box(iconOf(buttons), caption, prompt, buttonsOf(buttons));
+  // The box runs the event loop; the program's other events wait until it is answered.
+  const EventQueue::Hold hold;
   return answerOf(box.exec());
 }
 

@@ -9,6 +9,8 @@
 #include <QWebEngineScript>
 #include <memory>
 
+#include "platform/EventQueue.h"
+
 namespace {
 // A window of its own that the program does not track; it goes when the user or its page closes it.
 WebBrowser *NewPopup() {
@@ -78,7 +80,7 @@ std::optional<QVariant> WebBrowser::RunScript(const QString &script, int timeout
   auto wait = std::make_shared<Wait>();
   QEventLoop loop;
   wait->loop = &loop;
-  ++waiting;
+  const EventQueue::Hold hold;
   page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [wait](const QVariant &v) {
     wait->result = v;
     if (wait->loop)
@@ -89,34 +91,18 @@ std::optional<QVariant> WebBrowser::RunScript(const QString &script, int timeout
     loop.exec(QEventLoop::ExcludeUserInputEvents);
   }
   wait->loop = nullptr;
-  if (--waiting == 0 && !held.isEmpty())
-    QMetaObject::invokeMethod(this, &WebBrowser::DeliverHeld, Qt::QueuedConnection);
   return wait->result;
 }
 
-bool WebBrowser::Holding() const { return waiting > 0 || delivering || !held.isEmpty(); }
-
 void WebBrowser::Deliver(std::function<void()> event) {
-  if (Holding())
-    held.append(std::move(event));
-  else
-    event();
-}
-
-void WebBrowser::DeliverHeld() {
-  if (delivering)
-    return;
-  delivering = true;
-  while (waiting == 0 && !held.isEmpty())
-    held.takeFirst()();
-  delivering = false;
+  EventQueue::Deliver(this, std::move(event));
 }
 
 QWebEnginePage *WebBrowser::NewWindowRequested() {
-  if (Holding()) {
+  if (EventQueue::Holding()) {
     // The page needs its answer now; the held handler decides later whether the window stays.
     QPointer<WebBrowser> popup(NewPopup());
-    held.append([this, popup] {
+    Deliver([this, popup] {
       bool cancel = false;
       emit NewWindow2(cancel);
       if (popup && cancel)
@@ -126,8 +112,9 @@ QWebEnginePage *WebBrowser::NewWindowRequested() {
     });
     return popup->page();
   }
+  // Nothing is held, so the handler runs now and its answer decides.
   bool cancel = false;
-  emit NewWindow2(cancel);
+  Deliver([this, &cancel] { emit NewWindow2(cancel); });
   if (cancel)
     return nullptr;
   WebBrowser *popup = NewPopup();

@@ -1,5 +1,4 @@
 #pragma once
-#include <QList>
 #include <QVariant>
 #include <QWebEngineView>
 #include <functional>
@@ -7,9 +6,8 @@
 
 #include "platform/HtmlDocument.h"
 
-// The embedded browser control. Its events are delivered on the UI thread; events that arrive
-// while a document call waits for its script are held and delivered, in order, from the event
-// loop once the call has returned, so a handler never runs inside another.
+// The embedded browser control. Its events reach the program through the event queue, so events
+// that arrive while a document call waits for its script are delivered after it.
 class WebBrowser : public QWebEngineView {
   Q_OBJECT
 public:
@@ -39,12 +37,7 @@ signals:
 private:
   class Page;
   QWebEnginePage *NewWindowRequested();
-  bool Holding() const;
   void Deliver(std::function<void()> event);
-  void DeliverHeld();
 
   HtmlDocument document;
-  int waiting = 0;
-  bool delivering = false;
-  QList<std::function<void()>> held;
 };

@@ -1,7 +1,6 @@
 #include "templates/globals.h"
 
 #include "common/Settings.h"
-#include "main/Form1.h"
 #include "templates/xurlEncode.h"
 
 namespace globals {
@@ -60,11 +59,6 @@ QString ConvertMessage(const QString &text, const QString &selection) {
       return xurlEncode::ConvertLinks(text, t.LinkOpen01, t.LinkOpen02, t.LinkClose01,
                                       t.MailCall01);
   return text;
-}
-
-QString ConvertMessage(const QString &text) {
-  const Form1 *form = Forms::Loaded<Form1>();
-  return ConvertMessage(text, form ? form->cmbConvert->Text() : QString());
 }
 
 } // namespace globals

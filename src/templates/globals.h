@@ -22,10 +22,8 @@ void LoadTemplates();
 // Writes all 40 fields to the store; false when the store failed to take one of them.
 bool SaveTemplates();
 
-// Converts text with the template that the main window's format list names, or returns it
-// unchanged.
-QString ConvertMessage(const QString &text);
-// Converts text with the first template whose non-empty Name equals selection exactly.
+// Converts text with the first template whose non-empty Name equals selection exactly (the format
+// list's text), or returns it unchanged.
 QString ConvertMessage(const QString &text, const QString &selection);
 
 } // namespace globals

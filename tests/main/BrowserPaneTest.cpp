@@ -3,15 +3,9 @@
 #include <QSignalSpy>
 
 #include "platform/WebBrowser.h"
+#include "support/Fixtures.h"
 #include "support/LocalHttpServer.h"
 #include "support/MainWindow.h"
-
-namespace {
-QByteArray Page(const QByteArray &title, const QByteArray &body) {
-  return "<!DOCTYPE html><html><head><title>" + title + "</title></head><body>" + body +
-         "</body></html>";
-}
-} // namespace
 
 // The main window's browser pane, on pages served from this machine.
 class Form1Test : public MainWindowTest {

@@ -6,18 +6,13 @@
 #include "platform/DataFolder.h"
 #include "platform/DataProtection.h"
 #include "platform/VersionInfo.h"
+#include "support/Fixtures.h"
 #include "support/MainWindow.h"
 
 namespace {
 const QStringList DataFileNames = {"htmltemp.txt", "messages.txt", "posts.txt", "posts2.txt",
                                    "sizes.txt"};
 
-QStringList comboItems(const ComboBox &box) {
-  QStringList items;
-  for (int i = 0; i < box.ListCount(); ++i)
-    items << box.List(i);
-  return items;
-}
 } // namespace
 
 using StartupTest = MainWindowTest;
@@ -38,7 +33,7 @@ TEST_F(StartupTest, FirstRunInAnEmptyFolder) {
   EXPECT_TRUE(f.txtMessage->Text().startsWith("Type your first message here.  \r\n\r\n"));
   EXPECT_TRUE(f.txtMessage->Text().endsWith("value in the drop down box above.\r\n"));
 
-  EXPECT_EQ(comboItems(*f.cmbConvert), QStringList({"text", "html", "ubb", "ezboard"}));
+  EXPECT_EQ(ComboItems(*f.cmbConvert), QStringList({"text", "html", "ubb", "ezboard"}));
   EXPECT_EQ(f.cmbConvert->ListIndex(), 0);
   EXPECT_EQ(f.cmbConvert->Text(), "text");
 
@@ -111,7 +106,7 @@ TEST_F(StartupTest, StoredTemplateNamesShapeTheFormatList) {
   Settings::Save("data", "ubbName", "");
   Settings::Save("data", "cust02Name", "mine");
   Form1 &f = load();
-  EXPECT_EQ(comboItems(*f.cmbConvert), QStringList({"text", "html", "ezboard", "mine"}));
+  EXPECT_EQ(ComboItems(*f.cmbConvert), QStringList({"text", "html", "ezboard", "mine"}));
   EXPECT_EQ(f.cmbConvert->Text(), "text");
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/DataProtection.h"
 #include "platform/UserConfig.h"
+#include "support/Fixtures.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -70,10 +71,7 @@ TEST_F(DataProtectionTest, KeyIsMadeOncePrivateAndKeptPerUser) {
 }
 
 TEST_F(DataProtectionTest, NothingIsProtectedWithoutAKey) {
-  QFile blocker(configDir.filePath("file"));
-  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-  blocker.close();
-  UserConfig::SetForTesting(configDir.filePath("file/config"));
+  UserConfig::SetForTesting(UnmakeableFolder(configDir));
   EXPECT_EQ(DataProtection::Protect("secret"), "");
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/UserConfig.h"
+#include "support/Fixtures.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -61,10 +62,7 @@ TEST_F(SettingsStoreTest, WritesReachTheUsersFileAtOnce) {
 }
 
 TEST_F(SettingsStoreTest, ReportsAStoreThatCannotBeWritten) {
-  QFile blocker(configDir.filePath("file"));
-  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-  blocker.close();
-  UserConfig::SetForTesting(configDir.filePath("file/config"));
+  UserConfig::SetForTesting(UnmakeableFolder(configDir));
   EXPECT_FALSE(SettingsStore::SaveSetting("Postwright", "data", "lastSubject", "x"));
   EXPECT_EQ(SettingsStore::GetSetting("Postwright", "data", "lastSubject", "default"), "default");
 }

@@ -5,14 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/WebBrowser.h"
+#include "support/Fixtures.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestEnv.h"
 
 namespace {
-QByteArray Page(const QByteArray &title, const QByteArray &body) {
-  return "<!DOCTYPE html><html><head><title>" + title + "</title></head><body>" + body +
-         "</body></html>";
-}
 
 // Busy-waits inside the page, so that what the page sends meanwhile reaches us during the wait.
 const QString stall =

@@ -1,5 +1,4 @@
-#include <QApplication>
-#include <QDeadlineTimer>
+#include "platform/Clock.h"
 
 #include "shell/frmSplash.h"
 #include "shell/modLivrey.h"
@@ -21,14 +20,14 @@ TEST_F(SplashTest, ShowsTheMainWindowAfterSeventyFiveTicksAndStaysLoaded) {
   EXPECT_TRUE(splash.Timer2->Enabled());
   EXPECT_TRUE(splash.Visible());
 
-  const QDeadlineTimer deadline(20000);
-  while (!Forms::Loaded<Form1>() && !deadline.hasExpired())
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  // Each tick adds 2: the main window comes with the 75th tick, at 150 ms, and not before.
+  Clock::Advance(148);
+  EXPECT_EQ(splash.intTemp, 148);
+  EXPECT_EQ(Forms::Loaded<Form1>(), nullptr);
+  Clock::Advance(2);
   ASSERT_NE(Forms::Loaded<Form1>(), nullptr);
-  // Each tick adds 2; a few more turns of the event loop bring no further tick.
   EXPECT_EQ(splash.intTemp, 150);
-  for (int i = 0; i < 20; ++i)
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  Clock::Advance(100);
   EXPECT_EQ(splash.intTemp, 150);
   EXPECT_FALSE(splash.Timer2->Enabled());
   EXPECT_TRUE(form().Visible());

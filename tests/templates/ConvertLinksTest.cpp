@@ -110,9 +110,6 @@ TEST_F(ConvertMessageTest, EmptyNameNeverMatches) {
 class FormatListTest : public MainWindowTest {};
 
 TEST_F(FormatListTest, ConvertsWithWhatTheFormatListShows) {
-  globals::LoadTemplates();
-  EXPECT_EQ(ConvertMessage(T + L), T + L) << "no main window, no format";
-
   Form1 &f = load();
   const struct {
     int index;
@@ -127,7 +124,7 @@ TEST_F(FormatListTest, ConvertsWithWhatTheFormatListShows) {
       f.cmbConvert->SetListIndex(c.index);
     else
       f.cmbConvert->SetText(c.typed);
-    EXPECT_EQ(ConvertMessage(T + L), c.expected) << qPrintable(f.cmbConvert->Text());
+    EXPECT_EQ(f.ConvertMessage(T + L), c.expected) << qPrintable(f.cmbConvert->Text());
   }
 }
 

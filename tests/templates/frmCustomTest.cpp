@@ -2,6 +2,7 @@
 #include <QEvent>
 
 #include "common/Settings.h"
+#include "support/Fixtures.h"
 #include "support/MainWindow.h"
 #include "templates/frmCustom.h"
 #include "templates/globals.h"
@@ -39,12 +40,6 @@ QStringList storedRow(const QString &prefix) {
   return values;
 }
 
-QStringList comboItems(const ComboBox &box) {
-  QStringList items;
-  for (int i = 0; i < box.ListCount(); ++i)
-    items << box.List(i);
-  return items;
-}
 
 // Which controls of each row are enabled: name, the four pieces, del.
 struct RowState {
@@ -194,11 +189,11 @@ TEST_F(frmCustomTest, DelOnACustomRowEmptiesItOnlyOnSave) {
   EXPECT_EQ(rowTexts(f, 4), QStringList({"", "", "", "", ""}));
   EXPECT_EQ(storedRow("cust02"), mine);
   EXPECT_EQ(globals::Templates[4].Name, "mine");
-  EXPECT_TRUE(comboItems(*form().cmbConvert).contains("mine"));
+  EXPECT_TRUE(ComboItems(*form().cmbConvert).contains("mine"));
 
   f.Command1->click();
   EXPECT_EQ(storedRow("cust02"), QStringList({"", "", "", "", ""}));
-  EXPECT_EQ(comboItems(*form().cmbConvert), QStringList({"text", "html", "ubb", "ezboard"}));
+  EXPECT_EQ(ComboItems(*form().cmbConvert), QStringList({"text", "html", "ubb", "ezboard"}));
 }
 
 TEST_F(frmCustomTest, DelOnABuiltInRowDropsItsNameForGood) {
@@ -212,7 +207,7 @@ TEST_F(frmCustomTest, DelOnABuiltInRowDropsItsNameForGood) {
 
   f.Command1->click();
   EXPECT_EQ(storedRow("ubb"), QStringList({"", "", "", "", ""}));
-  EXPECT_EQ(comboItems(*form().cmbConvert), QStringList({"text", "html", "ezboard"}));
+  EXPECT_EQ(ComboItems(*form().cmbConvert), QStringList({"text", "html", "ezboard"}));
 }
 
 TEST_F(frmCustomTest, CloseBoxDropsEdits) {
@@ -228,7 +223,7 @@ TEST_F(frmCustomTest, CloseBoxDropsEdits) {
   EXPECT_EQ(globals::Templates[3].Name, "");
   EXPECT_EQ(Settings::Get("data", "htmlLinkOpen01", "absent"), "absent");
   EXPECT_EQ(Settings::Get("data", "cust01Name", "absent"), "absent");
-  EXPECT_EQ(comboItems(*form().cmbConvert), QStringList({"text", "html", "ubb", "ezboard"}));
+  EXPECT_EQ(ComboItems(*form().cmbConvert), QStringList({"text", "html", "ubb", "ezboard"}));
 
   frmCustom &again = options();
   EXPECT_EQ(rowTexts(again, 0), Defaults[0]);
@@ -247,7 +242,7 @@ TEST_F(frmCustomTest, SaveAndCloseStoresVerbatimRebuildsTheListAndHides) {
   fillRow(f, 3, {"first", "", "", "", ""});
   f.Command1->click();
 
-  EXPECT_EQ(comboItems(*form().cmbConvert),
+  EXPECT_EQ(ComboItems(*form().cmbConvert),
             QStringList({"text", "html", "ubb", "ezboard", "first", " bb code "}));
   EXPECT_EQ(form().cmbConvert->ListIndex(), 0);
   EXPECT_EQ(form().cmbConvert->Text(), "text");
@@ -282,7 +277,7 @@ TEST_F(frmCustomTest, TwoRowsWithTheSameNameAreListedTwice) {
   fillRow(f, 6, {"dup", "[", "]", "[/]", ""});
   f.Command1->click();
 
-  EXPECT_EQ(comboItems(*form().cmbConvert),
+  EXPECT_EQ(ComboItems(*form().cmbConvert),
             QStringList({"text", "html", "ubb", "ezboard", "dup", "dup"}));
   EXPECT_EQ(Settings::Get("data", "cust01Name", "absent"), "dup");
   EXPECT_EQ(Settings::Get("data", "cust04Name", "absent"), "dup");

@@ -1,0 +1,16 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class ComboBox;
+
+// A whole HTML page with a title and a body.
+QByteArray Page(const QByteArray &title, const QByteArray &body);
+
+// The items of a combo box, in order.
+QStringList ComboItems(const ComboBox &box);
+
+// A folder path under dir that cannot be made: a file stands where its parent would be.
+QString UnmakeableFolder(const QTemporaryDir &dir);
