@@ -55,6 +55,11 @@ public:
   ListBox *lstSizes, *lstLogins;
 
   StatusBar *StatusBar1;
+
+  // The auto-watch: armed by Auto-Insert and the watched lists' double-clicks, read by the
+  // browser's completed downloads.
+  short intAutoWatch = 0;
+  QString strInsertedMessage;
   QList<SkinLabel *> SkinLabel1, SkinLabel2, SkinLabel3;
 
   QMenu *fileMenu, *toolsMenu, *viewMenu, *aboutMenu, *mnuAbout;
