@@ -234,7 +234,13 @@ void Form1::Form_Load() {
     cmbConvert->SetListIndex(index);
 
   if (modLivrey::blnSkinned) {
-    modSkin::MirrorLabels(*this);
+    modSkin::MirrorLabels(*this, [this](const Label &label) -> QList<SkinLabel *> & {
+      if (label.Container() == Frame1)
+        return SkinLabel2;
+      if (label.Container() == Frame2)
+        return SkinLabel3;
+      return SkinLabel1;
+    });
     modSkin::SkinForm(*this);
   }
   if (Settings::Get("Settings", "showHelp", "1") == "1")

@@ -8,5 +8,8 @@ void SkinForm(Form &) {}
 void SkinVistaFix() {}
 void CompanionTakeSkin() {}
 void CompanionStart() {}
-void MirrorLabels(Form &) {}
+void MirrorLabels(Form &, const std::function<QList<SkinLabel *> &(const Label &)> &) {}
+void MirrorLabels(Form &window, QList<SkinLabel *> &array) {
+  MirrorLabels(window, [&array](const Label &) -> QList<SkinLabel *> & { return array; });
+}
 } // namespace modSkin

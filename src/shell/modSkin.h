@@ -1,6 +1,10 @@
 #pragma once
+#include <QList>
+#include <functional>
 
 class Form;
+class Label;
+class SkinLabel;
 
 // Skinning of the program's windows and the calls of the skin companion.
 namespace modSkin {
@@ -10,6 +14,8 @@ void SkinVistaFix();
 // Splash load: the companion is handed the skin, then started.
 void CompanionTakeSkin();
 void CompanionStart();
-// Copies a window's plain labels into skin labels.
-void MirrorLabels(Form &window);
+// Label mirroring: each plain label of the window gets a new element of a skin-label array that
+// covers it; arrayFor chooses the array by the label.
+void MirrorLabels(Form &window, const std::function<QList<SkinLabel *> &(const Label &)> &arrayFor);
+void MirrorLabels(Form &window, QList<SkinLabel *> &array);
 } // namespace modSkin

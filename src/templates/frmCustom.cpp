@@ -101,7 +101,7 @@ frmCustom::frmCustom()
 void frmCustom::Form_Load() {
   ShowTemplates();
   if (modLivrey::blnSkinned) {
-    modSkin::MirrorLabels(*this);
+    modSkin::MirrorLabels(*this, SkinLabel1);
     modSkin::SkinForm(*this);
   }
 }
