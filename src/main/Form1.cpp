@@ -67,6 +67,7 @@ Form1::Form1() {
   connect(txtSubject, &TextBox::Change, this, &Form1::txtSubject_Change);
   connect(cmdOptions, &CommandButton::Click, this, &Form1::cmdOptions_Click);
   connectBrowserPane();
+  connectShell();
 }
 
 CommandButton *Form1::AddButton(QWidget *container, float left, float top, float width,
@@ -247,8 +248,6 @@ void Form1::Form_Load() {
     ShowHelpWindow();
   loaded_ = true;
 }
-
-void Form1::ShowHelpWindow() {}
 
 void Form1::updateInterface() {
   cmbConvert->Clear();

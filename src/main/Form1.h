@@ -82,7 +82,13 @@ private:
   void LayoutControls();
   void txtSubject_Change();
   void cmdOptions_Click();
+
+  // Help window, About box and website opener.
+  void connectShell();
   void ShowHelpWindow();
+  void aboutMenuItem_Click(int Index);
+  void mnuAboutItem_Click(int Index);
+  void Command1_Click();
 
   // Browser pane.
   void connectBrowserPane();
