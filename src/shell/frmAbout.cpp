@@ -6,6 +6,14 @@
 #include "shell/modLivrey.h"
 #include "shell/modSkin.h"
 
+// The pictures are compiled into the window library, where nothing refers to them: without this
+// the linker leaves them out of the program.
+static int InitResources() {
+  Q_INIT_RESOURCE(resources);
+  return 0;
+}
+static const int resourcesInitialised = InitResources();
+
 frmAbout::frmAbout()
     : Form(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
            Qt::MSWindowsFixedSizeDialogHint) {
