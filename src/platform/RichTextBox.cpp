@@ -10,6 +10,8 @@
 RichTextBox::RichTextBox(QWidget *container) : QTextEdit(container), Control(this) {
   setReadOnly(true);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // RTF's default tab stops are half an inch apart.
+  setTabStopDistance(logicalDpiX() / 2.0);
 }
 
 bool RichTextBox::LoadFile(const QString &path) {

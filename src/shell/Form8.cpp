@@ -29,7 +29,7 @@ bool CheckValue(const QString &text, int *value) {
 } // namespace
 
 Form8::Form8()
-    : Form(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    : Form(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
            Qt::MSWindowsFixedSizeDialogHint) {
   SetCaption(QStringLiteral("Readme/Help"));
   SetClientSize(10290, 7920);

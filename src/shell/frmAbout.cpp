@@ -15,7 +15,7 @@ static int InitResources() {
 static const int resourcesInitialised = InitResources();
 
 frmAbout::frmAbout()
-    : Form(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    : Form(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
            Qt::MSWindowsFixedSizeDialogHint) {
   setFont(QFont(QStringLiteral("Verdana"), 8));
   SetClientSize(7455, 2925);
@@ -24,6 +24,7 @@ frmAbout::frmAbout()
   Picture1 = Add<PictureBox>(w, 0, 0, 7515, 1035);
   Picture1->SetPicture(QPixmap(QStringLiteral(":/about.jpg")));
   Label1 = Add<SkinLabel>(w, 120, 1200, 7095, 435);
+  Label1->SetFont(QFont(QStringLiteral("Verdana"), 12, QFont::Bold));
   Label2 = Add<Label>(w, 180, 1680, 2295, 315);
   Label2->SetCaption(QStringLiteral("Version:"));
   lblVersion = Add<SkinLabel>(w, 2580, 1680, 4635, 315);
