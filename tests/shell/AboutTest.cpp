@@ -58,7 +58,7 @@ void ExpectMirrored(const frmAbout &about, const QList<Label *> &labels) {
 TEST_F(AboutTest, PlainLabelsAreMirroredAtEveryLoad) {
   load();
   frmAbout &about = openAbout();
-  ExpectMirrored(about, {about.Label2, about.Label3, about.Label4});
+  ASSERT_NO_FATAL_FAILURE(ExpectMirrored(about, {about.Label2, about.Label3, about.Label4}));
   EXPECT_EQ(about.Label3->Caption(), "Owned By:");
   EXPECT_TRUE(about.Label3->Visible());
 
@@ -70,7 +70,7 @@ TEST_F(AboutTest, PlainLabelsAreMirroredAtEveryLoad) {
   about.close();
   frmAbout &again = openAbout();
   EXPECT_NE(&again, &about);
-  ExpectMirrored(again, {again.Label2, again.Label3, again.Label4});
+  ASSERT_NO_FATAL_FAILURE(ExpectMirrored(again, {again.Label2, again.Label3, again.Label4}));
 }
 
 TEST_F(AboutTest, AHiddenLabelGivesAHiddenSkinLabel) {
@@ -78,7 +78,7 @@ TEST_F(AboutTest, AHiddenLabelGivesAHiddenSkinLabel) {
   frmAbout about;
   about.Label3->SetVisible(false);
   about.RunLoad();
-  ExpectMirrored(about, {about.Label2, about.Label3, about.Label4});
+  ASSERT_NO_FATAL_FAILURE(ExpectMirrored(about, {about.Label2, about.Label3, about.Label4}));
   EXPECT_FALSE(about.SkinLabel1[2]->Visible());
   EXPECT_TRUE(about.SkinLabel1[1]->Visible());
 }
