@@ -1,8 +1,6 @@
 #pragma once
 #include <QColor>
 #include <QObject>
-#include <QPalette>
-#include <QPointer>
 #include <QString>
 
 #include "platform/Controls.h"

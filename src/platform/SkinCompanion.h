@@ -8,8 +8,6 @@ class Skin;
 // made to it, which tests read.
 class SkinCompanion {
 public:
-  SkinCompanion();
-
   void Operation2(Skin *skin);
   void Operation5();
   void Operation6();
@@ -18,9 +16,7 @@ public:
     int operation;
     QPointer<Skin> argument;
   };
-  // Every call made to any companion since the record was last cleared, and how many companions
-  // were made meanwhile.
+  // Every call made to any companion since the record was last cleared.
   static const QList<Call> &Record();
-  static int Created();
   static void ClearRecord();
 };
