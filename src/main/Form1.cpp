@@ -67,6 +67,8 @@ Form1::Form1() {
   connect(txtSubject, &TextBox::Change, this, &Form1::txtSubject_Change);
   connect(cmdOptions, &CommandButton::Click, this, &Form1::cmdOptions_Click);
   connectBrowserPane();
+  connectLibrary();
+  connectLogins();
 }
 
 CommandButton *Form1::AddButton(QWidget *container, float left, float top, float width,
