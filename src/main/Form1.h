@@ -70,6 +70,7 @@ public:
 
 protected:
   void Form_Load() override;
+  void Form_Unload(int &Cancel) override;
   void Form_Resize() override;
   void Form_Paint() override;
 
