@@ -56,7 +56,8 @@ TEST_F(LoginsTest, UserNamesAndPasswordsComeBackExactlyAndPasswordsAreStoredProt
     const QString row = DataFiles::MakeLoginRow(c.user, c.password);
     const QString record = DataFiles::FormatLoginRecord("http://f/", row);
     ASSERT_FALSE(record.isEmpty()) << c.user;
-    EXPECT_TRUE(record.startsWith(QStringLiteral("http://f/|") + c.user + "|")) << record.toStdString();
+    EXPECT_TRUE(record.startsWith(QStringLiteral("http://f/|") + c.user + "|"))
+        << record.toStdString();
     const QString field = passwordField(record);
     EXPECT_NE(field, QString(c.password));
     EXPECT_EQ(unprotected(field), c.password) << c.password;
