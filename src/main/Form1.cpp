@@ -70,6 +70,8 @@ Form1::Form1() {
   connect(txtSubject, &TextBox::Change, this, &Form1::txtSubject_Change);
   connect(cmdOptions, &CommandButton::Click, this, &Form1::cmdOptions_Click);
   connectBrowserPane();
+  connectLibrary();
+  connectLogins();
   // Logging off or a stop signal closes the window as its close box does.
   SessionEnd::Watch(this, [this] { close(); });
 }
