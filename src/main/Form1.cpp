@@ -1,4 +1,5 @@
 #include "main/Form1.h"
+#include "main/Form3.h"
 
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -261,11 +262,15 @@ void Form1::ShowHelpWindow() {}
 // goes on with the next step.
 void Form1::Form_Unload(int &) {
   DataFiles::WriteRecords(DataFolder::File("posts.txt"), lstPosts->Items());
+  SaveLogins();
   DataFiles::WriteRecords(DataFolder::File("sizes.txt"), lstSizes->Items());
   Settings::Save("data", "lastMessage", txtMessage->Text());
   Settings::Save("data", "lastConvert", QString::number(cmbConvert->ListIndex()));
   Forms::Unload<frmSplash>();
   Forms::Unload<frmCustom>();
+  Forms::Unload<Form3>();
+  if (modLivrey::blnSkinned)
+    modSkin::CompanionClose();
   Program::End();
 }
 
