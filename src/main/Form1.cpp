@@ -1,4 +1,5 @@
 #include "main/Form1.h"
+#include "main/Form3.h"
 
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -71,6 +72,8 @@ Form1::Form1() {
   connect(cmdOptions, &CommandButton::Click, this, &Form1::cmdOptions_Click);
   connectBrowserPane();
   connectShell();
+  connectLibrary();
+  connectLogins();
   // Logging off or a stop signal closes the window as its close box does.
   SessionEnd::Watch(this, [this] { close(); });
 }
@@ -258,11 +261,15 @@ void Form1::Form_Load() {
 // goes on with the next step.
 void Form1::Form_Unload(int &) {
   DataFiles::WriteRecords(DataFolder::File("posts.txt"), lstPosts->Items());
+  SaveLogins();
   DataFiles::WriteRecords(DataFolder::File("sizes.txt"), lstSizes->Items());
   Settings::Save("data", "lastMessage", txtMessage->Text());
   Settings::Save("data", "lastConvert", QString::number(cmbConvert->ListIndex()));
   Forms::Unload<frmSplash>();
   Forms::Unload<frmCustom>();
+  Forms::Unload<Form3>();
+  if (modLivrey::blnSkinned)
+    modSkin::CompanionClose();
   Program::End();
 }
 

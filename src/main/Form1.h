@@ -21,6 +21,9 @@ public:
   // Converts text with the template that the format list names, or returns it unchanged.
   QString ConvertMessage(const QString &text) const;
 
+  // Saved-message library: appends the composer's message and subject to "messages.txt".
+  void SaveMessage();
+
   // Command row across the top.
   CommandButton *cmdMessage, *cmdPreview, *cmdCopy, *cmdSave, *cmdLoad, *cmdOptions, *Command1;
   Label *Label2;
@@ -108,6 +111,24 @@ private:
   // Message-field locator: the form and the field of the page's message area, or -1.
   short FindMessageForm();
   short FindMessageField(short formIndex);
+
+  // Saved-message library.
+  void connectLibrary();
+  void cmdSave_Click();
+  void cmdLoad_Click();
+
+  // Forum logins.
+  void connectLogins();
+  void cmdAdd2_Click();
+  void cmdDel2_Click();
+  void lstPosts2_Click();
+  void lstPosts2_DblClick();
+  void txtUsername_Change();
+  void txtPassword_Change();
+  void LoginBoxChanged(bool passwordBox);
+  void SaveLogins();
+  // While selection fills the login boxes: a sealed password the boxes cannot show stays.
+  bool fillingLoginBoxes_ = false;
 
   bool loaded_ = false;
 };

@@ -6,13 +6,10 @@
 #include "common/xfileExists.h"
 #include "platform/DataFolder.h"
 #include "shell/modLivrey.h"
+#include "shell/modOnTop.h"
 #include "shell/modSkin.h"
 
 namespace {
-void MakeTopmost(QWidget &window, bool onTop) {
-  window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-}
-
 // The stored setting as the check box's value: a whole number from 0 to 2, blanks around it
 // allowed; anything else is no value.
 bool CheckValue(const QString &text, int *value) {
@@ -50,7 +47,7 @@ void Form8::Form_Load() {
     return;
   blnFound = true;
   rtf1->LoadFile(path);
-  MakeTopmost(*this, true);
+  modOnTop::MakeTopmost(*this, true);
   int value = 1;
   if (CheckValue(Settings::Get("Settings", "showHelp", "1"), &value))
     Check1->SetValue(value);

@@ -3,16 +3,9 @@
 #include <QPixmap>
 
 #include "platform/VersionInfo.h"
+#include "shell/ProgramResources.h"
 #include "shell/modLivrey.h"
 #include "shell/modSkin.h"
-
-// The pictures are compiled into the window library, where nothing refers to them: without this
-// the linker leaves them out of the program.
-static int InitResources() {
-  Q_INIT_RESOURCE(resources);
-  return 0;
-}
-static const int resourcesInitialised = InitResources();
 
 frmAbout::frmAbout()
     : Form(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -22,6 +15,7 @@ frmAbout::frmAbout()
   setFixedSize(size());
   QWidget *w = Client();
   Picture1 = Add<PictureBox>(w, 0, 0, 7515, 1035);
+  ProgramResources::Register();
   Picture1->SetPicture(QPixmap(QStringLiteral(":/about.jpg")));
   Label1 = Add<SkinLabel>(w, 120, 1200, 7095, 435);
   Label1->SetFont(QFont(QStringLiteral("Verdana"), 12, QFont::Bold));

@@ -55,8 +55,7 @@ void ExpectMirrored(const frmAbout &about, const QList<Label *> &labels) {
   }
 }
 
-// DISABLED until modSkin's label mirroring is on this branch; enable both tests with it.
-TEST_F(AboutTest, DISABLED_PlainLabelsAreMirroredAtEveryLoad) {
+TEST_F(AboutTest, PlainLabelsAreMirroredAtEveryLoad) {
   load();
   frmAbout &about = openAbout();
   ASSERT_NO_FATAL_FAILURE(ExpectMirrored(about, {about.Label2, about.Label3, about.Label4}));
@@ -74,7 +73,7 @@ TEST_F(AboutTest, DISABLED_PlainLabelsAreMirroredAtEveryLoad) {
   ASSERT_NO_FATAL_FAILURE(ExpectMirrored(again, {again.Label2, again.Label3, again.Label4}));
 }
 
-TEST_F(AboutTest, DISABLED_AHiddenLabelGivesAHiddenSkinLabel) {
+TEST_F(AboutTest, AHiddenLabelGivesAHiddenSkinLabel) {
   load();
   frmAbout about;
   about.Label3->SetVisible(false);
