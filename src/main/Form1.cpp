@@ -11,6 +11,7 @@
 #include "platform/Program.h"
 #include "platform/SessionEnd.h"
 #include "platform/WebBrowser.h"
+#include "shell/Form8.h"
 #include "shell/frmSplash.h"
 #include "shell/modIcon.h"
 #include "shell/modLivrey.h"
@@ -267,6 +268,7 @@ void Form1::Form_Unload(int &) {
   Settings::Save("data", "lastConvert", QString::number(cmbConvert->ListIndex()));
   Forms::Unload<frmSplash>();
   Forms::Unload<frmCustom>();
+  Forms::Unload<Form8>();
   Forms::Unload<Form3>();
   if (modLivrey::blnSkinned)
     modSkin::CompanionClose();
