@@ -67,6 +67,7 @@ Form1::Form1() {
   connect(txtSubject, &TextBox::Change, this, &Form1::txtSubject_Change);
   connect(cmdOptions, &CommandButton::Click, this, &Form1::cmdOptions_Click);
   connectBrowserPane();
+  connectWatcher();
 }
 
 CommandButton *Form1::AddButton(QWidget *container, float left, float top, float width,
@@ -221,6 +222,7 @@ void Form1::Form_Load() {
   DataFiles::ReadRecords(DataFolder::File("sizes.txt"), &records);
   for (const QString &r : records)
     lstSizes->AddItem(r);
+  PairSizes();
 
   globals::LoadTemplates();
   updateInterface();
