@@ -1,7 +1,10 @@
 #pragma once
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpSocket>
+#include <QTimer>
 #include <sys/socket.h>
 
 #include "platform/Clock.h"
@@ -27,6 +30,22 @@ protected:
   void loadSettled() {
     load();
     ASSERT_TRUE(WaitUntil([&] { return panel(1) == "Complete"; }));
+  }
+
+  // Runs a real event loop until condition holds or timeoutMs pass; tells which. Handlers that
+  // make document calls need it: the browser answers them only from a loop that exec() runs.
+  static bool RunUntil(const std::function<bool()> &condition, int timeoutMs = 10000) {
+    const QDeadlineTimer deadline(timeoutMs);
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+      if (condition() || deadline.hasExpired())
+        loop.quit();
+    });
+    poll.start(5);
+    if (!condition())
+      loop.exec();
+    return condition();
   }
 
   QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server.port()); }
