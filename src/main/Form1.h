@@ -23,6 +23,9 @@ public:
   // Converts text with the template that the format list names, or returns it unchanged.
   QString ConvertMessage(const QString &text) const;
 
+  // Saved-message library: appends the composer's message and subject to "messages.txt".
+  void SaveMessage();
+
   // Command row across the top.
   CommandButton *cmdMessage, *cmdPreview, *cmdCopy, *cmdSave, *cmdLoad, *cmdOptions, *Command1;
   Label *Label2;
@@ -87,6 +90,7 @@ public:
 
 protected:
   void Form_Load() override;
+  void Form_Unload(int &Cancel) override;
   void Form_Resize() override;
   void Form_Paint() override;
 
@@ -152,6 +156,24 @@ private:
   void wscPosts_DataArrival(qint64 bytesTotal);
   void wscPosts_Close();
   void wscPosts_Error(short number, const QString &description);
+
+  // Saved-message library.
+  void connectLibrary();
+  void cmdSave_Click();
+  void cmdLoad_Click();
+
+  // Forum logins.
+  void connectLogins();
+  void cmdAdd2_Click();
+  void cmdDel2_Click();
+  void lstPosts2_Click();
+  void lstPosts2_DblClick();
+  void txtUsername_Change();
+  void txtPassword_Change();
+  void LoginBoxChanged(bool passwordBox);
+  void SaveLogins();
+  // While selection fills the login boxes: a sealed password the boxes cannot show stays.
+  bool fillingLoginBoxes_ = false;
 
   bool loaded_ = false;
 };
