@@ -73,6 +73,7 @@ Form1::Form1() {
   connect(cmdOptions, &CommandButton::Click, this, &Form1::cmdOptions_Click);
   connectBrowserPane();
   connectShell();
+  connectWatcher();
   connectLibrary();
   connectLogins();
   // Logging off or a stop signal closes the window as its close box does.
@@ -231,6 +232,7 @@ void Form1::Form_Load() {
   DataFiles::ReadRecords(DataFolder::File("sizes.txt"), &records);
   for (const QString &r : records)
     lstSizes->AddItem(r);
+  PairSizes();
 
   globals::LoadTemplates();
   updateInterface();
@@ -261,9 +263,9 @@ void Form1::Form_Load() {
 // Every file is rewritten whole; one that cannot be written keeps what it held, and the close
 // goes on with the next step.
 void Form1::Form_Unload(int &) {
-  DataFiles::WriteRecords(DataFolder::File("posts.txt"), lstPosts->Items());
+  SavePosts();
   SaveLogins();
-  DataFiles::WriteRecords(DataFolder::File("sizes.txt"), lstSizes->Items());
+  SaveSizes();
   Settings::Save("data", "lastMessage", txtMessage->Text());
   Settings::Save("data", "lastConvert", QString::number(cmbConvert->ListIndex()));
   Forms::Unload<frmSplash>();
