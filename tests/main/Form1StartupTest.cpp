@@ -121,6 +121,18 @@ TEST_F(StartupTest, EveryKeystrokeInTheSubjectIsStored) {
   EXPECT_EQ(Settings::Get("data", "lastSubject", "absent"), "");
 }
 
+TEST_F(StartupTest, ALongStoredSubjectAndMessageAreShownAndKeptWhole) {
+  const QString subject = QString(100000, 's') + "end";
+  const QString message = "first\r\n" + QString(200000, 'm') + "\r\n";
+  Settings::Save("data", "lastSubject", subject);
+  Settings::Save("data", "lastMessage", message);
+  Form1 &f = load();
+  EXPECT_EQ(f.txtSubject->Text(), subject);
+  EXPECT_EQ(f.txtMessage->Text(), message);
+  f.txtSubject->SetText(subject + "!");
+  EXPECT_EQ(Settings::Get("data", "lastSubject", ""), subject + "!");
+}
+
 TEST_F(StartupTest, UnusableDataFilesNeverStopTheStartUp) {
   // A folder where posts.txt cannot be a file, pipes that would block whoever opens them, an
   // endless device, and a data folder that does not exist at all.
