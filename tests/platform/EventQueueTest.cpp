@@ -69,8 +69,10 @@ TEST_F(EventDisciplineTest, EventsDuringADocumentCallRunAfterItInOrder) {
   // Straight from the page, outside the program's events: time moves on while the call waits,
   // once after each title the page sets.
   QObject::connect(browser.page(), &QWebEnginePage::titleChanged, [&](const QString &title) {
-    if (title == "A" || title == "B")
+    if (title == "A" || title == "B") {
+      seen << "during " + title;
       Clock::Advance(100);
+    }
   });
 
   const QString stall = "{ const end = Date.now() + 300; while (Date.now() < end) {} }\n";
@@ -78,7 +80,8 @@ TEST_F(EventDisciplineTest, EventsDuringADocumentCallRunAfterItInOrder) {
                                 stall + "true"));
   seen << "returned";
   ASSERT_TRUE(WaitUntil([&] { return seen.contains("tick 2"); }));
-  EXPECT_EQ(seen, QStringList({"returned", "title A", "tick 1", "title B", "tick 2"}));
+  EXPECT_EQ(seen, QStringList({"during A", "during B", "returned", "title A", "tick 1", "title B",
+                               "tick 2"}));
 }
 
 } // namespace
