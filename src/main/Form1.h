@@ -21,6 +21,9 @@ public:
   // Converts text with the template that the format list names, or returns it unchanged.
   QString ConvertMessage(const QString &text) const;
 
+  // Saved-message library: appends the composer's message and subject to "messages.txt".
+  void SaveMessage();
+
   // Command row across the top.
   CommandButton *cmdMessage, *cmdPreview, *cmdCopy, *cmdSave, *cmdLoad, *cmdOptions, *Command1;
   Label *Label2;
@@ -67,6 +70,7 @@ public:
 
 protected:
   void Form_Load() override;
+  void Form_Unload(int &Cancel) override;
   void Form_Resize() override;
   void Form_Paint() override;
 
@@ -82,7 +86,13 @@ private:
   void LayoutControls();
   void txtSubject_Change();
   void cmdOptions_Click();
+
+  // Help window, About box and website opener.
+  void connectShell();
   void ShowHelpWindow();
+  void aboutMenuItem_Click(int Index);
+  void mnuAboutItem_Click(int Index);
+  void Command1_Click();
 
   // Browser pane.
   void connectBrowserPane();
@@ -101,6 +111,24 @@ private:
   // Message-field locator: the form and the field of the page's message area, or -1.
   short FindMessageForm();
   short FindMessageField(short formIndex);
+
+  // Saved-message library.
+  void connectLibrary();
+  void cmdSave_Click();
+  void cmdLoad_Click();
+
+  // Forum logins.
+  void connectLogins();
+  void cmdAdd2_Click();
+  void cmdDel2_Click();
+  void lstPosts2_Click();
+  void lstPosts2_DblClick();
+  void txtUsername_Change();
+  void txtPassword_Change();
+  void LoginBoxChanged(bool passwordBox);
+  void SaveLogins();
+  // While selection fills the login boxes: a sealed password the boxes cannot show stays.
+  bool fillingLoginBoxes_ = false;
 
   bool loaded_ = false;
 };
