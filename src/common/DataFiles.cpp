@@ -4,6 +4,7 @@
 #include "platform/DataFolder.h"
 #include "platform/DataProtection.h"
 #include "platform/Files.h"
+#include "platform/ProtectedForm.h"
 
 namespace DataFiles {
 
@@ -36,20 +37,80 @@ void CreateMissing(const QStringList &names) {
   }
 }
 
+namespace {
+const QString LockedMark = QStringLiteral("%*");
+
+QString escapeUser(QString user) {
+  user.replace(QLatin1Char('%'), QLatin1String("%25"));
+  user.replace(QLatin1Char('|'), QLatin1String("%7C"));
+  return user;
+}
+
+QString unescapeUser(const QString &text) {
+  QString user;
+  user.reserve(text.size());
+  for (int i = 0; i < text.size(); ++i) {
+    const QStringView rest = QStringView(text).mid(i);
+    if (rest.startsWith(QLatin1String("%25"))) {
+      user += QLatin1Char('%');
+      i += 2;
+    } else if (rest.startsWith(QLatin1String("%7C"))) {
+      user += QLatin1Char('|');
+      i += 2;
+    } else {
+      user += text[i];
+    }
+  }
+  return user;
+}
+} // namespace
+
+QString MakeLoginRow(const QString &user, const QString &password) {
+  return escapeUser(user) + QLatin1Char('|') + password;
+}
+
+QString MakeLockedLoginRow(const QString &user, const QString &sealed) {
+  return LockedMark + MakeLoginRow(user, sealed);
+}
+
+LoginRow SplitLoginRow(const QString &row) {
+  LoginRow parts;
+  QString text = row;
+  if (text.startsWith(LockedMark)) {
+    parts.locked = true;
+    text.remove(0, LockedMark.size());
+  }
+  const int bar = text.indexOf(QLatin1Char('|'));
+  parts.user = unescapeUser(bar < 0 ? text : text.left(bar));
+  if (bar >= 0)
+    parts.password = text.mid(bar + 1);
+  return parts;
+}
+
 Login ParseLoginRecord(const QString &record) {
-  const QStringList fields = record.split(QLatin1Char('|'));
-  QString password = fields.value(2);
+  const int first = record.indexOf(QLatin1Char('|'));
+  if (first < 0)
+    return {record, MakeLoginRow(QString(), QString())};
+  const int last = record.lastIndexOf(QLatin1Char('|'));
+  const QString address = record.left(first);
+  if (last == first)
+    return {address, MakeLoginRow(record.mid(first + 1), QString())};
+  const QString user = record.mid(first + 1, last - first - 1);
+  const QString field = record.mid(last + 1);
   QString plain;
-  if (DataProtection::Unprotect(password, &plain))
-    password = plain;
-  return {fields.value(0), fields.value(1) + QLatin1Char('|') + password};
+  if (DataProtection::Unprotect(field, &plain))
+    return {address, MakeLoginRow(user, plain)};
+  if (DataProtection::IsProtectedForm(field))
+    return {address, MakeLockedLoginRow(user, field)};
+  return {address, MakeLoginRow(user, field)};
 }
 
 QString FormatLoginRecord(const QString &address, const QString &row) {
-  const int bar = row.indexOf(QLatin1Char('|'));
-  const QString user = bar < 0 ? row : row.left(bar);
-  const QString password = bar < 0 ? QString() : row.mid(bar + 1);
-  return address + QLatin1Char('|') + user + QLatin1Char('|') + DataProtection::Protect(password);
+  const LoginRow parts = SplitLoginRow(row);
+  const QString sealed = parts.locked ? parts.password : DataProtection::Protect(parts.password);
+  if (sealed.isEmpty())
+    return QString();
+  return address + QLatin1Char('|') + parts.user + QLatin1Char('|') + sealed;
 }
 
 } // namespace DataFiles

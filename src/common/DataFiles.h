@@ -15,13 +15,31 @@ bool IsRecord(const QString &line);
 // empty line appended (created when absent).
 void CreateMissing(const QStringList &names);
 
-// A login: forum address, and the row "user|password" with the password in plain text.
+// A login: the forum address and its login row, as the hidden row list holds it.
 struct Login {
   QString address;
   QString row;
 };
-// Login record rule, reading: split at "|", password field unprotected (or taken as plain).
+// The parts of a login row. A password sealed under a key that can no longer be read is kept
+// sealed: it is never shown or typed, and is written back as it was.
+struct LoginRow {
+  QString user;
+  QString password; // plain text, or the sealed text when locked
+  bool locked = false;
+};
+// The row is the user name, "|" and the password, as long as the user name holds no "|" and no
+// "%" (those are escaped, so the first "|" always ends the user name); a locked row starts with
+// "%*". An empty user name and password give "|".
+QString MakeLoginRow(const QString &user, const QString &password);
+QString MakeLockedLoginRow(const QString &user, const QString &sealed);
+LoginRow SplitLoginRow(const QString &row);
+
+// Login record rule, reading: the address before the first "|", the password field after the
+// last "|", the user name between. The field is unprotected; one that is not in protected form
+// is a plain password of an older file; one in protected form that does not open gives a
+// locked row.
 Login ParseLoginRecord(const QString &record);
-// Login record rule, writing: address|user|protected password.
+// Login record rule, writing: address|user|protected password. Empty when the password cannot be
+// protected, so that no password is ever written in the clear or lost.
 QString FormatLoginRecord(const QString &address, const QString &row);
 } // namespace DataFiles

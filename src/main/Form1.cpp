@@ -1,4 +1,5 @@
 #include "main/Form1.h"
+#include "main/Form3.h"
 
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -7,7 +8,11 @@
 #include "common/DataFiles.h"
 #include "common/Settings.h"
 #include "platform/DataFolder.h"
+#include "platform/Program.h"
+#include "platform/SessionEnd.h"
 #include "platform/WebBrowser.h"
+#include "shell/Form8.h"
+#include "shell/frmSplash.h"
 #include "shell/modIcon.h"
 #include "shell/modLivrey.h"
 #include "shell/modSkin.h"
@@ -68,6 +73,12 @@ Form1::Form1() {
   connect(cmdOptions, &CommandButton::Click, this, &Form1::cmdOptions_Click);
   connectBrowserPane();
   connectComposer();
+  connectShell();
+  connectWatcher();
+  connectLibrary();
+  connectLogins();
+  // Logging off or a stop signal closes the window as its close box does.
+  SessionEnd::Watch(this, [this] { close(); });
 }
 
 CommandButton *Form1::AddButton(QWidget *container, float left, float top, float width,
@@ -222,6 +233,7 @@ void Form1::Form_Load() {
   DataFiles::ReadRecords(DataFolder::File("sizes.txt"), &records);
   for (const QString &r : records)
     lstSizes->AddItem(r);
+  PairSizes();
 
   globals::LoadTemplates();
   updateInterface();
@@ -249,7 +261,22 @@ void Form1::Form_Load() {
   loaded_ = true;
 }
 
-void Form1::ShowHelpWindow() {}
+// Every file is rewritten whole; one that cannot be written keeps what it held, and the close
+// goes on with the next step.
+void Form1::Form_Unload(int &) {
+  SavePosts();
+  SaveLogins();
+  SaveSizes();
+  Settings::Save("data", "lastMessage", txtMessage->Text());
+  Settings::Save("data", "lastConvert", QString::number(cmbConvert->ListIndex()));
+  Forms::Unload<frmSplash>();
+  Forms::Unload<frmCustom>();
+  Forms::Unload<Form8>();
+  Forms::Unload<Form3>();
+  if (modLivrey::blnSkinned)
+    modSkin::CompanionClose();
+  Program::End();
+}
 
 void Form1::updateInterface() {
   cmbConvert->Clear();

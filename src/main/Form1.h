@@ -5,7 +5,9 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Skin.h"
+#include "watcher/HttpRules.h"
 
+class TcpClient;
 class WebBrowser;
 
 // The main window: the composer, the browser pane, the forum logins and the watched threads.
@@ -20,6 +22,9 @@ public:
   void updateInterface();
   // Converts text with the template that the format list names, or returns it unchanged.
   QString ConvertMessage(const QString &text) const;
+
+  // Saved-message library: appends the composer's message and subject to "messages.txt".
+  void SaveMessage();
 
   // Command row across the top.
   CommandButton *cmdMessage, *cmdPreview, *cmdCopy, *cmdSave, *cmdLoad, *cmdOptions, *Command1;
@@ -62,11 +67,30 @@ public:
   QString strInsertedMessage;
   QList<SkinLabel *> SkinLabel1, SkinLabel2, SkinLabel3;
 
+  // Reply watcher: the measuring and the checking client with their request state, and the check
+  // run. A fetch's result goes to the thread it was started for, found by its address.
+  TcpClient *wscSizes, *wscPosts;
+  QString strSizesHost, strSizesPath, strSizesAddress;
+  QString strPostsHost, strPostsPath, strPostsAddress;
+  HttpRules::ResponseCounter SizesResponse, PostsResponse;
+  short intCheckIndex = 0;
+  short intNewCount = 0;
+
+  bool IsWatched(const QString &address) const;
+  short WatchedIndex(const QString &address) const;
+  void MeasurePost(const QString &address, short index);
+  void FetchPost(const QString &address);
+  // The watched threads and their stored sizes, written as the window closes; a thread without a
+  // stored size is written with the not-measured mark, surplus sizes are dropped.
+  void SavePosts();
+  void SaveSizes();
+
   QMenu *fileMenu, *toolsMenu, *viewMenu, *aboutMenu, *mnuAbout;
   MenuItemArray *fileMenuItem, *toolsMenuItem, *viewMenuItem, *aboutMenuItem, *mnuAboutItem;
 
 protected:
   void Form_Load() override;
+  void Form_Unload(int &Cancel) override;
   void Form_Resize() override;
   void Form_Paint() override;
 
@@ -82,7 +106,13 @@ private:
   void LayoutControls();
   void txtSubject_Change();
   void cmdOptions_Click();
+
+  // Help window, About box and website opener.
+  void connectShell();
   void ShowHelpWindow();
+  void aboutMenuItem_Click(int Index);
+  void mnuAboutItem_Click(int Index);
+  void Command1_Click();
 
   // Browser pane.
   void connectBrowserPane();
@@ -112,6 +142,55 @@ private:
   // Message-field locator: the form and the field of the page's message area, or -1.
   short FindMessageForm();
   short FindMessageField(short formIndex);
+
+  // Reply watcher.
+  void connectWatcher();
+  // Gives every watched thread a place in lstSizes, marked as not measured where none was stored.
+  void PairSizes();
+  void cmdAdd_Click();
+  void cmdDel_Click();
+  void cmdReplies_Click();
+  void lstPosts_Click();
+  void lstNew_Click();
+  void lstPosts_DblClick();
+  void lstNew_DblClick();
+  void TabStrip1_Click();
+  void CheckNextPost();
+  void StartFetch(TcpClient *client, const QString &address, QString &host, QString &path,
+                  HttpRules::ResponseCounter &response);
+  void SendRequest(TcpClient *client, const QString &host, const QString &path);
+  void ReceiveData(TcpClient *client, HttpRules::ResponseCounter &response, qint64 bytesTotal);
+  void ClientError(TcpClient *client, short number, const QString &description);
+  void wscSizes_Connect();
+  void wscSizes_SendProgress();
+  void wscSizes_SendComplete();
+  void wscSizes_DataArrival(qint64 bytesTotal);
+  void wscSizes_Close();
+  void wscSizes_Error(short number, const QString &description);
+  void wscPosts_Connect();
+  void wscPosts_SendProgress();
+  void wscPosts_SendComplete();
+  void wscPosts_DataArrival(qint64 bytesTotal);
+  void wscPosts_Close();
+  void wscPosts_Error(short number, const QString &description);
+
+  // Saved-message library.
+  void connectLibrary();
+  void cmdSave_Click();
+  void cmdLoad_Click();
+
+  // Forum logins.
+  void connectLogins();
+  void cmdAdd2_Click();
+  void cmdDel2_Click();
+  void lstPosts2_Click();
+  void lstPosts2_DblClick();
+  void txtUsername_Change();
+  void txtPassword_Change();
+  void LoginBoxChanged(bool passwordBox);
+  void SaveLogins();
+  // While selection fills the login boxes: a sealed password the boxes cannot show stays.
+  bool fillingLoginBoxes_ = false;
 
   bool loaded_ = false;
 };

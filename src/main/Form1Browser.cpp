@@ -1,6 +1,7 @@
 #include "main/FieldLocator.h"
 #include "main/Form1.h"
 #include "platform/WebBrowser.h"
+#include "watcher/HttpRules.h"
 
 void Form1::connectBrowserPane() {
   connect(Command3, &CommandButton::Click, this, &Form1::Command3_Click);
@@ -33,6 +34,20 @@ void Form1::WebBrowser1_DownloadBegin() { StatusBar1->SetPanelText(1, "Connectin
 void Form1::WebBrowser1_DownloadComplete() {
   Text5->SetText(WebBrowser1->LocationURL());
   StatusBar1->SetPanelText(1, "Complete");
+  if (intAutoWatch >= 1 && intAutoWatch <= 4) {
+    const QString searchText = HttpRules::SearchText(strInsertedMessage);
+    HtmlDocument *document = WebBrowser1->Document();
+    QString outer, inner;
+    if (document && document->BodyOuterHTML(&outer) && document->BodyInnerHTML(&inner)) {
+      const QString pageText = outer + QStringLiteral("\r\n") + inner;
+      if (pageText.contains(searchText, Qt::CaseInsensitive)) {
+        cmdAdd_Click();
+        intAutoWatch = 0;
+      }
+    }
+  }
+  if (intAutoWatch > 0)
+    --intAutoWatch;
 }
 
 void Form1::WebBrowser1_StatusTextChange(const QString &Text) { StatusBar1->SetPanelText(2, Text); }

@@ -1,5 +1,6 @@
 #include "platform/Control.h"
 
+#include <QPalette>
 #include <QWidget>
 #include <cmath>
 
@@ -39,3 +40,45 @@ QString Control::ToolTipText() const { return self_->toolTip(); }
 void Control::SetToolTipText(const QString &text) { self_->setToolTip(text); }
 QFont Control::Font() const { return self_->font(); }
 void Control::SetFont(const QFont &font) { self_->setFont(font); }
+
+// Which palette colours a control shows as its back and its text: input boxes and lists their
+// base, buttons their button colour, everything else the window colour.
+namespace {
+enum class Kind { Input, Button, Plain };
+Kind KindOf(const QWidget *w) {
+  if (w->inherits("QLineEdit") || w->inherits("QAbstractScrollArea") || w->inherits("QComboBox"))
+    return Kind::Input;
+  if (w->inherits("QAbstractButton"))
+    return Kind::Button;
+  return Kind::Plain;
+}
+QPalette::ColorRole BackRole(Kind kind) {
+  return kind == Kind::Input    ? QPalette::Base
+         : kind == Kind::Button ? QPalette::Button
+                                : QPalette::Window;
+}
+QPalette::ColorRole ForeRole(Kind kind) {
+  return kind == Kind::Input    ? QPalette::Text
+         : kind == Kind::Button ? QPalette::ButtonText
+                                : QPalette::WindowText;
+}
+} // namespace
+
+QColor Control::BackColor() const { return self_->palette().color(BackRole(KindOf(self_))); }
+
+void Control::SetBackColor(const QColor &colour) {
+  const Kind kind = KindOf(self_);
+  QPalette palette = self_->palette();
+  palette.setColor(BackRole(kind), colour);
+  self_->setPalette(palette);
+  if (kind == Kind::Plain)
+    self_->setAutoFillBackground(true);
+}
+
+QColor Control::ForeColor() const { return self_->palette().color(ForeRole(KindOf(self_))); }
+
+void Control::SetForeColor(const QColor &colour) {
+  QPalette palette = self_->palette();
+  palette.setColor(ForeRole(KindOf(self_)), colour);
+  self_->setPalette(palette);
+}

@@ -3,6 +3,7 @@
 #ifdef POSTWRIGHT_RULES_LAYER
 #error "a rule needs no window: take what the window shows as an argument"
 #endif
+#include <QColor>
 #include <QFont>
 #include <QString>
 
@@ -44,6 +45,10 @@ public:
   void SetToolTipText(const QString &text);
   QFont Font() const;
   void SetFont(const QFont &font);
+  QColor BackColor() const;
+  void SetBackColor(const QColor &colour);
+  QColor ForeColor() const;
+  void SetForeColor(const QColor &colour);
 
 protected:
   virtual void ApplyGeometry();

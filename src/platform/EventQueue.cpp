@@ -13,6 +13,7 @@ struct Held {
 int holds = 0;
 bool delivering = false;
 bool scheduled = false;
+bool closed = false;
 std::deque<Held> queue;
 
 void deliverHeld();
@@ -51,6 +52,8 @@ namespace EventQueue {
 bool Holding() { return holds > 0 || delivering || !queue.empty(); }
 
 void Deliver(QObject *receiver, std::function<void()> event) {
+  if (closed)
+    return;
   if (Holding()) {
     queue.push_back({receiver, std::move(event)});
     schedule();
@@ -58,6 +61,11 @@ void Deliver(QObject *receiver, std::function<void()> event) {
   }
   run(event);
   schedule();
+}
+
+void Close() {
+  closed = true;
+  queue.clear();
 }
 
 Hold::Hold() { ++holds; }

@@ -14,6 +14,9 @@ void Deliver(QObject *receiver, std::function<void()> event);
 // Whether an event delivered now would wait.
 bool Holding();
 
+// At the end of the program: drops what waits and every event that comes later.
+void Close();
+
 // Holds events for as long as it lives.
 class Hold {
 public:

@@ -60,9 +60,17 @@ void Form::CenterOnScreen() {
 }
 
 void Form::closeEvent(QCloseEvent *event) {
+  // A close asked for while the window is closing already (a stop signal during the close, the
+  // close box after it) is that same close: the window unloads once.
+  if (closing_) {
+    event->ignore();
+    return;
+  }
+  closing_ = true;
   int Cancel = 0;
   Form_Unload(Cancel);
   if (Cancel) {
+    closing_ = false;
     event->ignore();
     return;
   }

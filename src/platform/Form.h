@@ -74,6 +74,7 @@ protected:
 private:
   float outerTwips(int pixels, const std::optional<float> &kept) const;
   QList<Control *> controls_;
+  bool closing_ = false;
   // What code set last, while the window has that pixel size.
   std::optional<float> width_, height_;
 };

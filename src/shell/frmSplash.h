@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/Skin.h"
 
 // The window the program starts with: a picture while a short timer runs, then the main window.
 class frmSplash : public Form {
@@ -9,6 +10,7 @@ public:
   frmSplash();
 
   Image *Image1;
+  Skin *skn; // carries the skin every window is drawn with; shows nothing
   Timer *Timer2;
   short intTemp = 0;
 

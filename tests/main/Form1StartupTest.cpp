@@ -60,9 +60,10 @@ TEST_F(StartupTest, ExistingFilesKeepTheirContentAndFillTheLists) {
   Form1 &f = load();
 
   EXPECT_EQ(f.lstPosts->Items(), QStringList({"a", "b", "a"}));
-  EXPECT_EQ(f.lstSizes->Items(), QStringList({"100", "200"}));
+  // A size missing at the end of the file counts as not measured: each thread keeps its place.
+  EXPECT_EQ(f.lstSizes->Items(), QStringList({"100", "200", "-"}));
   EXPECT_EQ(f.lstPosts2->Items(), QStringList({"f1", "f2", "f3", "f4", "f5"}));
-  EXPECT_EQ(f.lstLogins->Items(), QStringList({"u1|p1", "|", "u3|", "u4|s3cret|x", "u|p"}));
+  EXPECT_EQ(f.lstLogins->Items(), QStringList({"u1|p1", "|", "u3|", "u4|s3cret|x", "u%7Cp|x"}));
   EXPECT_EQ(readData("posts.txt"), QByteArray("a\r\n\r\nb\r\n\r\na\r\n\r\n"));
   EXPECT_EQ(f.lstPosts2->ListIndex(), -1);
 }

@@ -4,9 +4,10 @@
 
 #include "QtPrinters.h"
 #include "platform/MsgBox.h"
+#include "platform/Program.h"
 
-// Every test gets its own data folder, settings file and key file, and records message boxes
-// instead of showing them.
+// Every test gets its own data folder, settings file and key file, and records message boxes and
+// the end of the program instead of showing or carrying them out.
 class TestEnv : public ::testing::Test {
 protected:
   void SetUp() override;
@@ -20,4 +21,5 @@ protected:
   QTemporaryDir dataDir;
   QTemporaryDir configDir;
   MsgBoxRecorder boxes;
+  Program::EndRecorder ends;
 };

@@ -138,7 +138,8 @@ TEST_F(frmCustomTest, WindowAndGrid) {
   EXPECT_TRUE(f.Label6->wordWrap());
   EXPECT_TRUE(f.Label6->Caption().startsWith("You may use this form to create custom templates "
                                              "for message insertion.  Just enter the name"));
-  EXPECT_EQ(f.SkinLabel1.size(), 1);
+  // The element placed at design time and a mirror of each of the 14 plain labels.
+  EXPECT_EQ(f.SkinLabel1.size(), 15);
 }
 
 TEST_F(frmCustomTest, FocusGoesRowByRowThenCheckBoxSaveAndDels) {

@@ -1,0 +1,154 @@
+#include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "common/Settings.h"
+#include "shell/Form8.h"
+#include "support/MainWindow.h"
+
+namespace {
+
+class HelpWindowTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    Forms::Unload<Form8>();
+  }
+  void TearDown() override {
+    Forms::Unload<Form8>();
+    MainWindowTest::TearDown();
+  }
+
+  // The document the build put beside the program.
+  void shipHelp() {
+    ASSERT_TRUE(QFile::exists(POSTWRIGHT_SHIPPED_HELP));
+    ASSERT_TRUE(QFile::copy(POSTWRIGHT_SHIPPED_HELP, dataPath("Help.rtf")));
+  }
+  void restart() {
+    Forms::Unload<Form8>();
+    Forms::Unload<Form1>();
+    load();
+  }
+  void viewHelp() { form().aboutMenuItem->Item(0)->trigger(); }
+  Form8 *help() { return Forms::Loaded<Form8>(); }
+  bool helpShown() { return help() && help()->Visible(); }
+  bool topmost() { return help()->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+};
+
+TEST_F(HelpWindowTest, FirstStartShowsTheShippedHelpAboveTheMainWindow) {
+  shipHelp();
+  load();
+  // Shown during the main window's load, before the main window itself.
+  ASSERT_TRUE(helpShown());
+  EXPECT_FALSE(form().Visible());
+  EXPECT_TRUE(topmost());
+  EXPECT_EQ(help()->Caption(), "Readme/Help");
+  EXPECT_EQ(help()->Check1->Caption(), "Show at Startup");
+  EXPECT_EQ(help()->Check1->Value(), 1);
+
+  const QString text = help()->rtf1->Text();
+  EXPECT_TRUE(text.startsWith("Postwright Help\n")) << text.left(40).toStdString();
+  for (const QString &topic : {"Auto-Insert", "Paste", "Saved messages", "Your Forums",
+                               "Watched posts and new replies", "Templates", "Formats"})
+    EXPECT_TRUE(text.contains("\n" + topic + "\n")) << topic.toStdString();
+  // No markup of the file shows as text.
+  EXPECT_FALSE(text.contains('\\') || text.contains('{') || text.contains('}'));
+  EXPECT_TRUE(text.contains(QString::fromUtf8("File \u2192 New Message")));
+  // Headings are bold and larger than the text under them.
+  const QTextDocument *doc = help()->rtf1->document();
+  QTextBlock heading = doc->begin();
+  while (heading.isValid() && heading.text() != "Auto-Insert")
+    heading = heading.next();
+  ASSERT_TRUE(heading.isValid());
+  const QTextCharFormat headingFormat = heading.begin().fragment().charFormat();
+  const QTextCharFormat bodyFormat = heading.next().begin().fragment().charFormat();
+  EXPECT_EQ(headingFormat.fontWeight(), QFont::Bold);
+  EXPECT_EQ(bodyFormat.fontWeight(), QFont::Normal);
+  EXPECT_GT(headingFormat.fontPointSize(), bodyFormat.fontPointSize());
+
+  Forms::Show<Form1>();
+  EXPECT_TRUE(helpShown());
+  EXPECT_TRUE(topmost());
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+TEST_F(HelpWindowTest, UntickingWritesZeroAndTheMenuStillOpensIt) {
+  shipHelp();
+  load();
+  ASSERT_TRUE(helpShown());
+  help()->Check1->click();
+  EXPECT_EQ(Settings::Get("Settings", "showHelp", "absent"), "0");
+  help()->Check1->click();
+  EXPECT_EQ(Settings::Get("Settings", "showHelp", "absent"), "1");
+  help()->Check1->click(); // unticked again
+
+  restart();
+  EXPECT_EQ(help(), nullptr);
+  viewHelp();
+  ASSERT_TRUE(helpShown());
+  EXPECT_TRUE(topmost());
+  EXPECT_EQ(help()->Check1->Value(), 0);
+
+  // The close box unloads it; the menu loads it afresh.
+  Form8 *first = help();
+  first->close();
+  EXPECT_EQ(help(), nullptr);
+  viewHelp();
+  ASSERT_TRUE(helpShown());
+  EXPECT_NE(help(), first);
+}
+
+struct StoredCase {
+  const char *stored;
+  bool atStartup;
+  int box; // the box's value when opened from the menu
+};
+
+class HelpSetting : public HelpWindowTest, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(HelpSetting, OnlyOneExactlyOpensAtStartUp) {
+  shipHelp();
+  Settings::Save("Settings", "showHelp", GetParam().stored);
+  load();
+  EXPECT_EQ(helpShown(), GetParam().atStartup);
+  viewHelp();
+  ASSERT_TRUE(helpShown());
+  EXPECT_EQ(help()->Check1->Value(), GetParam().box);
+  // Opening it writes nothing of its own.
+  EXPECT_EQ(Settings::Get("Settings", "showHelp", "absent"),
+            GetParam().box == 1 ? QString(GetParam().stored) : QString::number(GetParam().box));
+}
+
+void PrintTo(const StoredCase &c, std::ostream *os) { *os << '"' << c.stored << '"'; }
+
+INSTANTIATE_TEST_SUITE_P(Stored, HelpSetting,
+                         ::testing::Values(StoredCase{"1", true, 1}, StoredCase{" 1", false, 1},
+                                           StoredCase{"", false, 1}, StoredCase{"0", false, 0},
+                                           StoredCase{"2", false, 2}, StoredCase{"3", false, 1},
+                                           StoredCase{"-1", false, 1}, StoredCase{"1.5", false, 1},
+                                           StoredCase{"yes", false, 1}));
+
+TEST_F(HelpWindowTest, WithoutTheDocumentNothingIsShown) {
+  load();
+  ASSERT_NE(help(), nullptr);
+  EXPECT_FALSE(helpShown());
+  // A document that arrives later is not looked for again in this run.
+  shipHelp();
+  viewHelp();
+  EXPECT_FALSE(helpShown());
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+TEST_F(HelpWindowTest, ADocumentThatCannotBeReadLeavesTheViewEmpty) {
+  // Found by its name in any letter case, but not opened under the name the program asks for.
+  writeData("HELP.RTF", "{\\rtf1 unreachable}");
+  Settings::Save("Settings", "showHelp", "0");
+  load();
+  viewHelp();
+  ASSERT_TRUE(helpShown());
+  EXPECT_TRUE(topmost());
+  EXPECT_EQ(help()->rtf1->Text(), "");
+  EXPECT_EQ(help()->Check1->Value(), 0);
+}
+
+} // namespace

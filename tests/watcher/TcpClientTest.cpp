@@ -1,0 +1,140 @@
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include "platform/Clock.h"
+#include "platform/TcpClient.h"
+#include "support/LocalHttpServer.h"
+#include "support/QtPrinters.h"
+
+namespace {
+// Records every event of a client, in order.
+struct Events {
+  explicit Events(TcpClient &client) {
+    QObject::connect(&client, &TcpClient::Connected, [this] { log << "Connect"; });
+    QObject::connect(&client, &TcpClient::SendComplete, [this] { log << "SendComplete"; });
+    QObject::connect(&client, &TcpClient::DataArrival, [this, &client](qint64 n) {
+      const QByteArray data = client.GetData();
+      EXPECT_EQ(n, data.size());
+      received += data;
+    });
+    QObject::connect(&client, &TcpClient::Closed, [this] { log << "Close"; });
+    QObject::connect(&client, &TcpClient::Error, [this](short number, const QString &text) {
+      log << QStringLiteral("Error %1 %2").arg(number).arg(text);
+    });
+  }
+  bool ended() const {
+    return !log.isEmpty() && (log.last() == "Close" || log.last().startsWith("Error"));
+  }
+  QStringList log;
+  QByteArray received;
+};
+
+class TcpClientTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&server, &QTcpServer::newConnection, [this] {
+      peer = server.nextPendingConnection();
+      QObject::connect(peer, &QTcpSocket::readyRead, [this] { request += peer->readAll(); });
+    });
+  }
+  void connectClient(const QByteArray &send = "hello") {
+    short number = 0;
+    const qsizetype connects = events.log.count("Connect");
+    peer = nullptr;
+    request.clear();
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.serverPort(), &number));
+    ASSERT_TRUE(WaitUntil([&] { return events.log.count("Connect") > connects && peer; }));
+    client.SendData(send);
+    ASSERT_TRUE(WaitUntil([&] { return request == send; }));
+  }
+  // Ends the peer's side with a reset instead of a close.
+  void resetPeer() {
+    const linger hard{1, 0};
+    ::setsockopt(int(peer->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    peer->abort();
+  }
+
+  QTcpServer server;
+  QPointer<QTcpSocket> peer;
+  QByteArray request;
+  TcpClient client;
+  Events events{client};
+};
+} // namespace
+
+TEST_F(TcpClientTest, AnOrderlyCloseEndsWithClose) {
+  connectClient();
+  EXPECT_TRUE(events.log.contains("SendComplete"));
+  peer->write("first part ");
+  peer->flush();
+  ASSERT_TRUE(WaitUntil([&] { return events.received == "first part "; }));
+  peer->write("and the rest");
+  peer->disconnectFromHost();
+  ASSERT_TRUE(WaitUntil([&] { return events.ended(); }));
+  EXPECT_EQ(events.received, "first part and the rest");
+  EXPECT_EQ(events.log.last(), "Close");
+}
+
+TEST_F(TcpClientTest, AResetHalfwayEndsWithAnErrorNotAClose) {
+  connectClient();
+  peer->write(QByteArray(4000, 'h'));
+  peer->flush();
+  ASSERT_TRUE(WaitUntil([&] { return events.received.size() == 4000; }));
+  resetPeer();
+  ASSERT_TRUE(WaitUntil([&] { return events.ended(); }));
+  EXPECT_EQ(events.log.last(), "Error 10054 The connection was reset by the remote side");
+  EXPECT_FALSE(events.log.contains("Close"));
+}
+
+TEST_F(TcpClientTest, CloseRaisesNothingOfTheDroppedConnection) {
+  connectClient();
+  const QStringList before = events.log;
+  peer->write("late data");
+  peer->flush();
+  client.Close();
+  ASSERT_TRUE(WaitUntil([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
+  // A later connection of the same client works as the first did.
+  connectClient("again");
+  EXPECT_EQ(events.log, before + QStringList({"Connect", "SendComplete"}));
+  EXPECT_TRUE(events.received.isEmpty());
+}
+
+TEST_F(TcpClientTest, SixtySecondsOfSilenceEndWithATimeout) {
+  connectClient();
+  peer->write("some");
+  peer->flush();
+  ASSERT_TRUE(WaitUntil([&] { return events.received == "some"; }));
+  Clock::Advance(59999);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(events.ended());
+  Clock::Advance(1);
+  ASSERT_TRUE(WaitUntil([&] { return events.ended(); }));
+  EXPECT_EQ(events.log.last(), "Error 10060 The connection timed out");
+  // The silent server sees the connection go.
+  EXPECT_TRUE(WaitUntil([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+TEST_F(TcpClientTest, ARefusedConnectionIsAnError) {
+  const quint16 port = server.serverPort();
+  server.close();
+  short number = 0;
+  ASSERT_TRUE(client.Connect("127.0.0.1", port, &number));
+  ASSERT_TRUE(WaitUntil([&] { return events.ended(); }));
+  EXPECT_EQ(events.log, QStringList{"Error 10061 The connection was refused"});
+}
+
+TEST_F(TcpClientTest, HostTextThatNamesNoHostFailsAtTheStart) {
+  for (const QString &host : QStringList{"", "https:", "127.0.0.1:8080", "a b", "a\r\nb"}) {
+    short number = 0;
+    EXPECT_FALSE(client.Connect(host, 80, &number)) << host.toStdString();
+    EXPECT_EQ(number, TcpClient::ErrInvalidAddress);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(events.log.isEmpty());
+}

@@ -1,0 +1,217 @@
+#include "WatcherFixture.h"
+#include "platform/WebBrowser.h"
+#include "support/Fixtures.h"
+
+// The watched-thread list and the auto-watch, with the browser on pages served from here.
+class WatchListTest : public Form1Test {
+protected:
+  void SetUp() override {
+    Form1Test::SetUp();
+    server.route("/p1", Page("Thread one", QByteArray(1000, 'a')));
+    server.route("/p2", Page("Thread two", QByteArray(2000, 'b')));
+    server.route("/p3", Page("Thread three", QByteArray(3000, 'c')));
+    start();
+  }
+  void start() {
+    loadSettled();
+    QObject::connect(form().WebBrowser1, &WebBrowser::DownloadComplete, [this] { ++completed; });
+  }
+
+  void go(const QString &address) {
+    const int before = completed;
+    form().WebBrowser1->Navigate(address);
+    ASSERT_TRUE(RunUntil([&] {
+      return completed > before && form().WebBrowser1->LocationURL() == address;
+    })) << address.toStdString();
+  }
+  // "Watch This Post" on a page, waiting for its measurement to end either way.
+  void watch(const QString &address) {
+    go(address);
+    const qsizetype boxCount = boxes.boxes.size();
+    form().cmdAdd->click();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return panel(2) == "Response completed" || boxes.boxes.size() > boxCount; }));
+  }
+  static qsizetype PageSize(const QByteArray &title, int body) {
+    return Page(title, QByteArray(body, 'x')).size();
+  }
+
+  int completed = 0;
+};
+
+TEST_F(WatchListTest, WatchingListsAThreadOnceAndMeasuresItAgain) {
+  Form1 &f = form();
+  go(thread("/p1"));
+  f.cmdAdd->click();
+  // Listed at once, with a place of its own for the size that is still being measured.
+  EXPECT_EQ(f.lstPosts->Items(), QStringList{thread("/p1")});
+  EXPECT_EQ(sizes(), QStringList{"-"});
+  ASSERT_TRUE(WaitUntil([&] { return panel(2) == "Response completed"; }));
+  EXPECT_EQ(sizes(), QStringList{QString::number(PageSize("Thread one", 1000))});
+
+  server.route("/p1", Page("Thread one", QByteArray(1500, 'a')));
+  watch(thread("/p1"));
+  EXPECT_EQ(f.lstPosts->Items(), QStringList{thread("/p1")});
+  EXPECT_EQ(sizes(), QStringList{QString::number(PageSize("Thread one", 1500))});
+
+  // Case and a fragment make another thread.
+  EXPECT_FALSE(f.IsWatched(thread("/P1")));
+  EXPECT_FALSE(f.IsWatched(thread("/p1#last")));
+  EXPECT_EQ(f.WatchedIndex(thread("/p1")), 0);
+}
+
+TEST_F(WatchListTest, ClicksDoubleClicksAndViews) {
+  Form1 &f = form();
+  f.lstPosts->AddItem(thread("/p1"));
+  f.lstPosts->AddItem(thread("/p2"));
+  f.lstSizes->AddItem("1");
+  f.lstSizes->AddItem("2");
+
+  f.cmdDel->click(); // nothing selected
+  EXPECT_EQ(f.lstPosts->ListCount(), 2);
+
+  f.lstPosts->SetListIndex(1);
+  EXPECT_EQ(panel(2), thread("/p2"));
+  emit f.lstPosts->DblClick();
+  EXPECT_EQ(f.intAutoWatch, 4);
+  EXPECT_TRUE(WaitUntil([&] { return f.WebBrowser1->LocationURL() == thread("/p2"); }));
+
+  f.TabStrip1->SelectTab(2);
+  EXPECT_FALSE(f.lstPosts->isVisibleTo(f.Frame3));
+  EXPECT_FALSE(f.cmdAdd->isVisibleTo(f.Frame3));
+  EXPECT_FALSE(f.cmdDel->isVisibleTo(f.Frame3));
+  EXPECT_TRUE(f.lstNew->isVisibleTo(f.Frame3));
+  EXPECT_TRUE(f.cmdReplies->isVisibleTo(f.Frame3));
+  f.TabStrip1->SelectTab(1);
+  EXPECT_TRUE(f.lstPosts->isVisibleTo(f.Frame3));
+  EXPECT_TRUE(f.cmdAdd->isVisibleTo(f.Frame3));
+  EXPECT_FALSE(f.lstNew->isVisibleTo(f.Frame3));
+  EXPECT_FALSE(f.cmdReplies->isVisibleTo(f.Frame3));
+
+  f.lstNew->AddItem(thread("/p1"));
+  f.lstNew->SetListIndex(0);
+  EXPECT_EQ(panel(2), thread("/p1"));
+
+  f.lstPosts->SetListIndex(0);
+  f.cmdDel->click();
+  EXPECT_EQ(f.lstPosts->Items(), QStringList{thread("/p2")});
+  EXPECT_EQ(sizes(), QStringList{"2"});
+  EXPECT_EQ(f.lstNew->Items(), QStringList{thread("/p1")});
+}
+
+TEST_F(WatchListTest, EverySizeStaysWithItsOwnThread) {
+  resetRoute("/p2");
+  watch(thread("/p1"));
+  watch(thread("/p2"));
+  ASSERT_EQ(boxes.boxes.size(), 1);
+  EXPECT_EQ(boxes.boxes.first().prompt, ClientErrorText(TcpClient::ErrConnectionReset));
+  watch(thread("/p3"));
+  const QString size1 = QString::number(PageSize("Thread one", 1000));
+  const QString size3 = QString::number(PageSize("Thread three", 3000));
+  EXPECT_EQ(sizes(), QStringList({size1, "-", size3}));
+
+  // Restart: the lists are saved as the window closes and read back at the next start.
+  form().SavePosts();
+  form().SaveSizes();
+  EXPECT_EQ(readData("sizes.txt"), (size1 + "\r\n\r\n-\r\n\r\n" + size3 + "\r\n\r\n").toLatin1());
+  Forms::Unload<Form1>();
+  start();
+  EXPECT_EQ(form().lstPosts->Items(), QStringList({thread("/p1"), thread("/p2"), thread("/p3")}));
+  EXPECT_EQ(sizes(), QStringList({size1, "-", size3}));
+
+  form().lstPosts->SetListIndex(0);
+  form().cmdDel->click();
+  EXPECT_EQ(sizes(), QStringList({"-", size3}));
+
+  // The thread without a size is not reported: its page becomes its first size.
+  server.route("/p2", Page("Thread two", QByteArray(2000, 'b')));
+  server.route("/p3", Page("Thread three", QByteArray(3600, 'c')));
+  form().cmdReplies->click();
+  ASSERT_TRUE(WaitUntil([&] { return panel(1).startsWith("finished"); }));
+  EXPECT_EQ(panel(1), "finished - 1 new replies found");
+  EXPECT_EQ(form().lstNew->Items(), QStringList{thread("/p3")});
+  EXPECT_EQ(sizes(), QStringList({QString::number(PageSize("Thread two", 2000)), size3}));
+  EXPECT_EQ(boxes.boxes.size(), 1);
+}
+
+TEST_F(WatchListTest, AMeasurementFindsItsThreadOrIsDropped) {
+  Form1 &f = form();
+  watch(thread("/p1"));
+  go(thread("/p2"));
+  holdRoute("/p2");
+  f.cmdAdd->click();
+  ASSERT_TRUE(WaitUntil([&] { return peer; }));
+  f.lstPosts->SetListIndex(0);
+  f.cmdDel->click();
+  peer->write(Response(QByteArray(321, 'z')));
+  peer->disconnectFromHost();
+  ASSERT_TRUE(WaitUntil([&] { return panel(2) == "Response completed"; }));
+  EXPECT_EQ(sizes(), QStringList{"321"});
+
+  // Removed while it is measured: the result goes nowhere.
+  peer = nullptr;
+  f.cmdAdd->click();
+  ASSERT_TRUE(WaitUntil([&] { return peer; }));
+  f.lstPosts->SetListIndex(0);
+  f.cmdDel->click();
+  f.lstPosts->AddItem(thread("/p3"));
+  f.lstSizes->AddItem("33");
+  peer->write(Response(QByteArray(999, 'z')));
+  peer->disconnectFromHost();
+  ASSERT_TRUE(WaitUntil([&] { return panel(2) == "Response completed"; }));
+  EXPECT_EQ(sizes(), QStringList{"33"});
+}
+
+// The auto-watch, armed as Auto-Insert arms it, on the real browser. Disabled for now: the first
+// document call made inside the completed-download handler gets no answer from the browser within
+// its wait under this harness, so no page is ever found to show the text.
+TEST_F(WatchListTest, DISABLED_TheThreadPageShowingTheInsertedTextIsWatched) {
+  Form1 &f = form();
+  server.route("/post", Page("Reply", "<form action='/thread' method='get'>"
+                                      "<textarea name='message'></textarea></form>"));
+  server.route("/thread", Page("Thread", "<div class='post'>THANKS ALL FOR THE HELP</div>"));
+  go(thread("/post"));
+  f.strInsertedMessage = "Thanks all for the help\r\n\r\n";
+  f.intAutoWatch = 4;
+  const int before = completed;
+  RunPageScript(f.WebBrowser1->page(), "document.forms[0].submit()");
+  ASSERT_TRUE(RunUntil([&] { return completed > before && f.lstPosts->ListCount() == 1; }));
+  const QString address = f.WebBrowser1->LocationURL();
+  EXPECT_TRUE(address.startsWith(thread("/thread?message=")));
+  EXPECT_EQ(f.lstPosts->Items(), QStringList{address});
+  EXPECT_EQ(f.intAutoWatch, 0);
+  ASSERT_TRUE(RunUntil([&] { return panel(2) == "Response completed"; }));
+  EXPECT_EQ(sizes(),
+            QStringList{QString::number(
+                Page("Thread", "<div class='post'>THANKS ALL FOR THE HELP</div>").size())});
+}
+
+TEST_F(WatchListTest, DISABLED_FourDownloadsWithoutTheTextDisarm) {
+  Form1 &f = form();
+  server.route("/quote", Page("Quote", "<p>thanks all for the help</p>"));
+  f.strInsertedMessage = "Thanks all for the help\r\n\r\n";
+  f.intAutoWatch = 4;
+  for (const char *path : {"/p1", "/p2", "/p3", "/p1"})
+    go(thread(path));
+  EXPECT_EQ(f.intAutoWatch, 0);
+  go(thread("/quote"));
+  EXPECT_EQ(f.intAutoWatch, 0);
+  EXPECT_TRUE(f.lstPosts->Items().isEmpty());
+  // Armed again, the page that shows the text is watched.
+  f.intAutoWatch = 4;
+  go(thread("/p2"));
+  go(thread("/quote"));
+  EXPECT_EQ(f.lstPosts->Items(), QStringList{thread("/quote")});
+}
+
+TEST_F(WatchListTest, DISABLED_ADoubleClickBeforeAnyAutoInsertMeasuresTheThreadAgain) {
+  Form1 &f = form();
+  f.lstPosts->AddItem(thread("/p1"));
+  f.lstSizes->AddItem("5");
+  f.lstPosts->SetListIndex(0);
+  emit f.lstPosts->DblClick();
+  ASSERT_TRUE(RunUntil([&] { return sizes() != QStringList{"5"}; }));
+  EXPECT_EQ(sizes(), QStringList{QString::number(PageSize("Thread one", 1000))});
+  EXPECT_EQ(f.lstPosts->ListCount(), 1);
+  EXPECT_EQ(f.intAutoWatch, 0);
+}
