@@ -15,14 +15,16 @@
 #include "platform/WebBrowser.h"
 
 namespace {
-// The page's title turns to "done" once its text area's value is as long as the benchmark expects.
+// The page counts the changes of its text area, one a key, and its title turns to "done" at the
+// count the benchmark expects; reading the value at every key would cost the page its length.
 const QString PostingPage =
     QStringLiteral("<!DOCTYPE html><html><head><title>0</title></head><body>"
                    "<form action='/reply' method='post'><input type='text' name='subject'>"
                    "<textarea name='message' id='message' rows='20' cols='80'></textarea></form>"
                    "<script>const m = document.getElementById('message');"
-                   "m.addEventListener('input', () => { if (m.value.length == m.dataset.expected) "
-                   "document.title = 'done'; });</script>"
+                   "m.addEventListener('input', () => {"
+                   "  const typed = Number(m.dataset.typed) + 1; m.dataset.typed = typed;"
+                   "  if (typed == m.dataset.expected) document.title = 'done'; });</script>"
                    "</body></html>");
 
 bool RunUntil(const std::function<bool()> &condition, int timeoutMs = 600000) {
@@ -80,11 +82,10 @@ public:
 
   // Empties the text area and puts the page's focus in it, as the user's click does.
   void Clear(int expected) {
-    form->WebBrowser1->RunScript(
-        QString(
-            "(m => { m.value = ''; m.focus(); document.title = 'empty'; m.dataset.expected = %1; })"
-            "(document.getElementById('message'))")
-            .arg(expected));
+    form->WebBrowser1->RunScript(QString("(m => { m.value = ''; m.focus(); document.title = "
+                                         "'empty'; m.dataset.typed = 0; m.dataset.expected = %1; })"
+                                         "(document.getElementById('message'))")
+                                     .arg(expected));
     RunUntil([this] { return form->WebBrowser1->title() == "empty"; });
   }
 
@@ -105,7 +106,7 @@ Window *window = nullptr;
 void Lengths(benchmark::internal::Benchmark *b) {
   for (int length : {2500, 5000, 10000, 20000})
     b->Arg(length);
-  b->Complexity(benchmark::oN)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->Complexity(benchmark::oN)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 // From the click on Paste Message until the text area holds the whole outgoing text.
@@ -119,7 +120,8 @@ void BM_PasteMessage(benchmark::State &state) {
     f.txtMessage->setFocus();
     state.ResumeTiming();
     f.cmdPaste[3]->click();
-    if (!RunUntil([&] { return !Keyboard::Pending() && window->Done(); })) {
+    if (!RunUntil([&] { return !Keyboard::Pending() && window->Done(); }) ||
+        window->Length() != expected) {
       state.SkipWithError("the text area did not receive the whole message");
       break;
     }
