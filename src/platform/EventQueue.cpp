@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 #include <deque>
 
 namespace {
@@ -18,11 +19,20 @@ std::deque<Held> queue;
 
 void deliverHeld();
 
+// Waiting events are delivered from a timer of the event loop, never from its posted events: the
+// browser answers a document call only from a loop that does not run inside a posted event.
 void schedule() {
   if (scheduled || holds > 0 || delivering || queue.empty())
     return;
+  static QTimer *pump = [] {
+    auto *timer = new QTimer(QCoreApplication::instance());
+    timer->setSingleShot(true);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, &deliverHeld);
+    return timer;
+  }();
   scheduled = true;
-  QMetaObject::invokeMethod(QCoreApplication::instance(), &deliverHeld, Qt::QueuedConnection);
+  pump->start();
 }
 
 void run(const std::function<void()> &event) {
@@ -66,6 +76,13 @@ void Deliver(QObject *receiver, std::function<void()> event) {
 void Close() {
   closed = true;
   queue.clear();
+}
+
+void Post(QObject *receiver, std::function<void()> event) {
+  if (closed)
+    return;
+  queue.push_back({receiver, std::move(event)});
+  schedule();
 }
 
 Hold::Hold() { ++holds; }

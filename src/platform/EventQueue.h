@@ -11,6 +11,10 @@ namespace EventQueue {
 // whose receiver is gone by then is dropped.
 void Deliver(QObject *receiver, std::function<void()> event);
 
+// Queues event behind the others even when nothing is held, for sources whose signals come
+// inside the event loop's posted events (the browser's).
+void Post(QObject *receiver, std::function<void()> event);
+
 // Whether an event delivered now would wait.
 bool Holding();
 

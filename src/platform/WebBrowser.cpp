@@ -94,9 +94,7 @@ std::optional<QVariant> WebBrowser::RunScript(const QString &script, int timeout
   return wait->result;
 }
 
-void WebBrowser::Deliver(std::function<void()> event) {
-  EventQueue::Deliver(this, std::move(event));
-}
+void WebBrowser::Deliver(std::function<void()> event) { EventQueue::Post(this, std::move(event)); }
 
 QWebEnginePage *WebBrowser::NewWindowRequested() {
   if (EventQueue::Holding()) {
@@ -114,7 +112,7 @@ QWebEnginePage *WebBrowser::NewWindowRequested() {
   }
   // Nothing is held, so the handler runs now and its answer decides.
   bool cancel = false;
-  Deliver([this, &cancel] { emit NewWindow2(cancel); });
+  EventQueue::Deliver(this, [this, &cancel] { emit NewWindow2(cancel); });
   if (cancel)
     return nullptr;
   WebBrowser *popup = NewPopup();

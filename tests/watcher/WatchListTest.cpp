@@ -162,10 +162,8 @@ TEST_F(WatchListTest, AMeasurementFindsItsThreadOrIsDropped) {
   EXPECT_EQ(sizes(), QStringList{"33"});
 }
 
-// The auto-watch, armed as Auto-Insert arms it, on the real browser. Disabled for now: the first
-// document call made inside the completed-download handler gets no answer from the browser within
-// its wait under this harness, so no page is ever found to show the text.
-TEST_F(WatchListTest, DISABLED_TheThreadPageShowingTheInsertedTextIsWatched) {
+// The auto-watch, armed as Auto-Insert arms it, on the real browser.
+TEST_F(WatchListTest, TheThreadPageShowingTheInsertedTextIsWatched) {
   Form1 &f = form();
   server.route("/post", Page("Reply", "<form action='/thread' method='get'>"
                                       "<textarea name='message'></textarea></form>"));
@@ -186,7 +184,7 @@ TEST_F(WatchListTest, DISABLED_TheThreadPageShowingTheInsertedTextIsWatched) {
                 Page("Thread", "<div class='post'>THANKS ALL FOR THE HELP</div>").size())});
 }
 
-TEST_F(WatchListTest, DISABLED_FourDownloadsWithoutTheTextDisarm) {
+TEST_F(WatchListTest, FourDownloadsWithoutTheTextDisarm) {
   Form1 &f = form();
   server.route("/quote", Page("Quote", "<p>thanks all for the help</p>"));
   f.strInsertedMessage = "Thanks all for the help\r\n\r\n";
@@ -204,7 +202,7 @@ TEST_F(WatchListTest, DISABLED_FourDownloadsWithoutTheTextDisarm) {
   EXPECT_EQ(f.lstPosts->Items(), QStringList{thread("/quote")});
 }
 
-TEST_F(WatchListTest, DISABLED_ADoubleClickBeforeAnyAutoInsertMeasuresTheThreadAgain) {
+TEST_F(WatchListTest, ADoubleClickBeforeAnyAutoInsertMeasuresTheThreadAgain) {
   Form1 &f = form();
   f.lstPosts->AddItem(thread("/p1"));
   f.lstSizes->AddItem("5");
