@@ -72,6 +72,7 @@ Form1::Form1() {
   connect(txtSubject, &TextBox::Change, this, &Form1::txtSubject_Change);
   connect(cmdOptions, &CommandButton::Click, this, &Form1::cmdOptions_Click);
   connectBrowserPane();
+  connectComposer();
   connectShell();
   connectWatcher();
   connectLibrary();
