@@ -77,6 +77,7 @@ Form1::Form1() {
   connectWatcher();
   connectLibrary();
   connectLogins();
+  connectMenus();
   // Logging off or a stop signal closes the window as its close box does.
   SessionEnd::Watch(this, [this] { close(); });
 }

@@ -116,6 +116,14 @@ private:
 
   // Browser pane.
   void connectBrowserPane();
+
+  // Menus and panel tabs.
+  void connectMenus();
+  void fileMenuItem_Click(int Index);
+  void toolsMenuItem_Click(int Index);
+  void viewMenuItem_Click(int Index);
+  void TabStrip2_Click();
+
   void Command3_Click();
   void Text5_KeyPress(int &KeyAscii);
   void Command4_Click();
