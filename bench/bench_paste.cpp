@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <benchmark/benchmark.h>
@@ -146,6 +149,73 @@ void BM_SetThroughDocument(benchmark::State &state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_SetThroughDocument)->Apply(Lengths);
+
+// The browser's own share: the page inserts the same text one character at a time with its own
+// editing command, no key involved. Each insertion into the text area costs more the longer its
+// text, so this grows with the square of the length, as Paste Message does.
+void BM_PageInsertsOneAtATime(benchmark::State &state) {
+  Form1 &f = *window->form;
+  const QString text = Message(int(state.range(0))).replace("\r\n", "\n") + "\n\n";
+  const QString script =
+      QStringLiteral("(text => { const m = document.getElementById('message');"
+                     " for (const c of text) document.execCommand('insertText', false, c);"
+                     " return m.value.length; })(%1)")
+          .arg(QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
+                   .mid(1)
+                   .chopped(1));
+  for (auto _ : state) {
+    state.PauseTiming();
+    window->Clear(-1);
+    state.ResumeTiming();
+    if (f.WebBrowser1->RunScript(script, 600000).value_or(-1).toInt() != text.size()) {
+      state.SkipWithError("the text area did not take the message");
+      break;
+    }
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PageInsertsOneAtATime)->Apply(Lengths);
+
+// Our own share: the same keys typed into a multi-line box of the program, one a key, as
+// Paste Message types them.
+void BM_TypeIntoOwnBox(benchmark::State &state) {
+  QPlainTextEdit box;
+  box.show();
+  box.activateWindow();
+  box.setFocus();
+  if (!RunUntil([&box] { return QApplication::focusWidget() == &box; }, 10000)) {
+    state.SkipWithError("the box did not get the focus");
+    return;
+  }
+  const QString text = Message(int(state.range(0)));
+  const QString expected = QString(text).replace("\r\n", "\n");
+  for (auto _ : state) {
+    state.PauseTiming();
+    box.clear();
+    state.ResumeTiming();
+    Keyboard::SendKeys(text);
+    if (!RunUntil([] { return !Keyboard::Pending(); }) || box.toPlainText() != expected) {
+      state.SkipWithError("the box did not receive the whole message");
+      break;
+    }
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TypeIntoOwnBox)->Apply(Lengths);
+
+// Baseline: the same text put into the box in one call.
+void BM_SetOwnBox(benchmark::State &state) {
+  QPlainTextEdit box;
+  const QString text = Message(int(state.range(0))).replace("\r\n", "\n");
+  for (auto _ : state) {
+    state.PauseTiming();
+    box.clear();
+    state.ResumeTiming();
+    box.setPlainText(text);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SetOwnBox)->Apply(Lengths);
 } // namespace
 
 int main(int argc, char **argv) {
