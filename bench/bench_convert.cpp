@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include "templates/xurlEncode.h"
 
@@ -32,6 +31,20 @@ BENCHMARK(BM_ConvertLinks)
     ->MinTime(0.1)
     ->Complexity(benchmark::oN);
 
+// The baseline: one search through the same text for what it does not hold.
+void BM_IndexOfBaseline(benchmark::State &state) {
+  const QString text = Message(int(state.range(0)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(text.indexOf(QStringLiteral("https://"), 0, Qt::CaseInsensitive));
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(state.iterations() * text.size() * sizeof(QChar));
+}
+BENCHMARK(BM_IndexOfBaseline)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 20)
+    ->MinTime(0.1)
+    ->Complexity(benchmark::oN);
+
 // One address as long as the message, with no stop character: the scans must not go quadratic.
 void BM_ConvertOneLongAddress(benchmark::State &state) {
   const QString text = QString(int(state.range(0)), QLatin1Char('a')) + "@" +
@@ -48,15 +61,4 @@ BENCHMARK(BM_ConvertOneLongAddress)
 
 } // namespace
 
-// Large results would otherwise come fresh from the kernel on every call, so the benchmark would
-// time page faults instead of the conversion.
-int main(int argc, char **argv) {
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 512 << 20);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

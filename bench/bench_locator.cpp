@@ -1,7 +1,10 @@
+#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include "main/FieldLocator.h"
+#include "platform/WebBrowser.h"
+#include "support/LocalHttpServer.h"
 
 namespace {
 // A forum page of `forms` forms of about 2.5 KB each, 5 MB for 2,000 forms; only the last holds a
@@ -64,6 +67,50 @@ void BM_FindMessageFormAndField(benchmark::State &state) {
   state.SetComplexityN(html.size());
 }
 BENCHMARK(BM_FindMessageFormAndField)->Apply(Sizes);
+
+// The baseline: the browser handing over the body's outer HTML of the same page, served from this
+// machine, which the search always waits for first.
+void BM_BrowserBodyOuterHtml(benchmark::State &state) {
+  LocalHttpServer server;
+  server.route("/page", "<html><head><title>Forum</title></head>" +
+                            Page(int(state.range(0))).toUtf8() + "</html>");
+  WebBrowser browser;
+  browser.resize(800, 600);
+  browser.show();
+  bool loaded = false;
+  QObject::connect(&browser, &WebBrowser::DownloadComplete, [&] { loaded = true; });
+  browser.Navigate(server.url("/page").toString());
+  if (!WaitUntil([&] { return loaded; }, 60000)) {
+    state.SkipWithError("the page did not load");
+    return;
+  }
+  QString html;
+  for (auto _ : state) {
+    if (!browser.Document()->BodyOuterHTML(&html)) {
+      state.SkipWithError("no body");
+      break;
+    }
+    benchmark::DoNotOptimize(html);
+  }
+  state.SetComplexityN(html.size());
+}
+BENCHMARK(BM_BrowserBodyOuterHtml)->Apply(Sizes);
 } // namespace
 
-BENCHMARK_MAIN();
+// The browser runs headless, as in the tests.
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            "--no-sandbox --disable-gpu --disable-background-networking --disable-component-update "
+            "--proxy-server=127.0.0.1:9");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

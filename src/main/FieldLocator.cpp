@@ -50,9 +50,14 @@ QString FieldLocator::InsertBreaks(const QString &html, bool second) {
   const QStringView text(html);
   qsizetype copied = 0;
   for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
+    // Most tags of a page are none of these; their second character tells at once.
+    const QChar next = at + 1 < text.size() ? text[at + 1].toLower() : QChar();
+    if (next != u'f' && next != u'/' && next != u'i' && next != u't')
+      continue;
     for (int i = 0; i < 4; ++i) {
       if (text.mid(at).startsWith(table[i].searched, Qt::CaseInsensitive)) {
-        out.append(text.mid(copied, at - copied));
+        // The pointer overload: appending a view copies more than the view here.
+        out.append(text.data() + copied, at - copied);
         out.append(table[i].replacement);
         copied = at + table[i].searched.size();
         at = copied - 1;
@@ -60,7 +65,7 @@ QString FieldLocator::InsertBreaks(const QString &html, bool second) {
       }
     }
   }
-  out.append(text.mid(copied));
+  out.append(text.data() + copied, text.size() - copied);
   return out;
 }
 

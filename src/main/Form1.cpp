@@ -72,10 +72,12 @@ Form1::Form1() {
   connect(txtSubject, &TextBox::Change, this, &Form1::txtSubject_Change);
   connect(cmdOptions, &CommandButton::Click, this, &Form1::cmdOptions_Click);
   connectBrowserPane();
+  connectComposer();
   connectShell();
   connectWatcher();
   connectLibrary();
   connectLogins();
+  connectMenus();
   // Logging off or a stop signal closes the window as its close box does.
   SessionEnd::Watch(this, [this] { close(); });
 }

@@ -116,6 +116,14 @@ private:
 
   // Browser pane.
   void connectBrowserPane();
+
+  // Menus and panel tabs.
+  void connectMenus();
+  void fileMenuItem_Click(int Index);
+  void toolsMenuItem_Click(int Index);
+  void viewMenuItem_Click(int Index);
+  void TabStrip2_Click();
+
   void Command3_Click();
   void Text5_KeyPress(int &KeyAscii);
   void Command4_Click();
@@ -127,6 +135,17 @@ private:
   void WebBrowser1_StatusTextChange(const QString &Text);
   void WebBrowser1_TitleChange(const QString &Text);
   void WebBrowser1_NewWindow2(bool &Cancel);
+
+  // Composer commands.
+  void connectComposer();
+  void cmdMessage_Click();
+  void cmdPreview_Click();
+  void cmdCopy_Click();
+  void cmdPaste_Click(int Index);
+  void AutoInsertMessage();
+  void PreviewMessage();
+  // The message box's text and two closing line breaks, in the format the list shows.
+  QString OutgoingText() const;
 
   // Message-field locator: the form and the field of the page's message area, or -1.
   short FindMessageForm();

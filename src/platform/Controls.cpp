@@ -2,6 +2,27 @@
 
 #include <QKeyEvent>
 #include <QTextBlock>
+#include <limits>
+
+namespace {
+// A line box holds whatever text it is given; Qt's default would cut it at 32,767 characters.
+constexpr int unlimited = std::numeric_limits<int>::max();
+
+// Above this, a run of text without a space lines up in time that grows with the square of its
+// length when lines break at word boundaries; broken anywhere it takes linear time, and looks
+// the same, since such a run is broken anywhere either way.
+constexpr int longestWordWrapRun = 4096;
+
+bool hasLongRun(const QString &text) {
+  int run = 0;
+  for (const QChar c : text) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > longestWordWrapRun)
+      return true;
+  }
+  return false;
+}
+} // namespace
 
 Label::Label(QWidget *container) : QLabel(container), Control(this) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -12,6 +33,7 @@ CommandButton::CommandButton(QWidget *container) : QPushButton(container), Contr
 }
 
 TextBox::TextBox(QWidget *container) : QLineEdit(container), Control(this) {
+  setMaxLength(unlimited);
   connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
 }
 
@@ -54,11 +76,15 @@ void MultiLineTextBox::SetText(const QString &text) {
     return;
   QString plain = text;
   plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  setWordWrapMode(hasLongRun(plain) ? QTextOption::WrapAnywhere
+                                    : QTextOption::WrapAtWordBoundaryOrAnywhere);
   setPlainText(plain);
 }
 
 ListBox::ListBox(QWidget *container) : QListWidget(container), Control(this) {
   setSelectionMode(QAbstractItemView::SingleSelection);
+  // Every entry is one line: the view then lays out a long list in time linear in its length.
+  setUniformItemSizes(true);
   connect(this, &QListWidget::currentRowChanged, this, [this](int) {
     if (!settingFromCode_)
       emit Click();
@@ -112,6 +138,7 @@ QStringList ListBox::Items() const {
 
 ComboBox::ComboBox(QWidget *container) : QComboBox(container), Control(this) {
   setEditable(true);
+  lineEdit()->setMaxLength(unlimited);
   setInsertPolicy(QComboBox::NoInsert);
   connect(this, &QComboBox::activated, this, [this](int) {
     typed_ = false;

@@ -21,48 +21,83 @@ bool sodiumReady() {
   return ready;
 }
 
-bool readKey(const QByteArray &path, Key *key) {
-  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+enum class KeyFile { Read, Absent, Unusable };
+
+// Only a regular file of exactly one key counts; anything else is left as it is. A key that
+// others could read is made the user's own before it is used.
+KeyFile readKey(const QByteArray &path, Key *key) {
+  const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0)
-    return false;
+    return errno == ENOENT ? KeyFile::Absent : KeyFile::Unusable;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != crypto_secretbox_KEYBYTES ||
+      ((st.st_mode & (S_IRWXG | S_IRWXO)) && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0)) {
+    ::close(fd);
+    return KeyFile::Unusable;
+  }
   QByteArray bytes(crypto_secretbox_KEYBYTES + 1, '\0');
   ssize_t got = 0;
   for (ssize_t n; got < bytes.size(); got += n) {
     n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n <= 0)
+    if (n < 0 && errno == EINTR)
+      n = 0;
+    else if (n <= 0)
       break;
   }
   ::close(fd);
   if (got != crypto_secretbox_KEYBYTES)
-    return false;
+    return KeyFile::Unusable;
   bytes.truncate(crypto_secretbox_KEYBYTES);
   *key = bytes;
-  return true;
+  return KeyFile::Read;
 }
 
-// The key is written whole to a private temporary file and then linked into place, so no reader
-// ever sees a partial key and a key made at the same time by another process is never replaced.
-bool createKey(const QByteArray &path) {
-  const QByteArray tmp = path + ".tmp" + QByteArray::number(qint64(::getpid()));
-  ::unlink(tmp.constData());
-  const int fd =
-      ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  if (fd < 0)
-    return false;
+bool writeKey(int fd) {
   unsigned char key[crypto_secretbox_KEYBYTES];
   randombytes_buf(key, sizeof key);
   const bool written = ::write(fd, key, sizeof key) == ssize_t(sizeof key) && ::fsync(fd) == 0;
   sodium_memzero(key, sizeof key);
-  ::close(fd);
-  const bool linked = written && ::link(tmp.constData(), path.constData()) == 0;
-  const bool lostRace = written && !linked && errno == EEXIST;
-  ::unlink(tmp.constData());
+  return written;
+}
+
+// The key is written whole to a file without a name and only then linked into place, so no
+// reader ever sees a partial key, an interrupted run leaves nothing behind, and a key made at the
+// same time by another process is never replaced. Where the file system cannot make a file
+// without a name, a private temporary name stands in for it.
+bool createKey(const QByteArray &folder, const QByteArray &path) {
+  bool linked = false;
+  int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd >= 0) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    linked = writeKey(fd) && ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(),
+                                      AT_SYMLINK_FOLLOW) == 0;
+  } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+    const QByteArray tmp = path + ".tmp" + QByteArray::number(qint64(::getpid()));
+    ::unlink(tmp.constData());
+    fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) {
+      linked = writeKey(fd) && ::link(tmp.constData(), path.constData()) == 0;
+      ::unlink(tmp.constData());
+    }
+  }
+  const bool lostRace = !linked && errno == EEXIST;
+  if (fd >= 0)
+    ::close(fd);
+  if (linked) {
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
   return linked || lostRace;
 }
 
-// Cached per file, since the configuration folder may change while the program runs.
+// Cached per file, since the configuration folder may change while the program runs. A key that
+// cannot be had is tried once: every protected field of a long list would otherwise try again.
 bool userKey(Key *key) {
   static QByteArray cachedPath;
+  static bool cachedFound = false;
   static Key cachedKey;
   if (!sodiumReady())
     return false;
@@ -70,15 +105,16 @@ bool userKey(Key *key) {
   const QByteArray path = QFile::encodeName(folder + QStringLiteral("/Postwright.key"));
   if (path == cachedPath) {
     *key = cachedKey;
-    return true;
+    return cachedFound;
   }
-  if (!readKey(path, key)) {
-    if (!QDir().mkpath(folder) || !createKey(path) || !readKey(path, key))
-      return false;
-  }
+  KeyFile state = readKey(path, key);
+  if (state == KeyFile::Absent && QDir().mkpath(folder) &&
+      createKey(QFile::encodeName(folder), path))
+    state = readKey(path, key);
   cachedPath = path;
-  cachedKey = *key;
-  return true;
+  cachedFound = state == KeyFile::Read;
+  cachedKey = cachedFound ? *key : Key();
+  return cachedFound;
 }
 
 const unsigned char *bytes(const QByteArray &a) {

@@ -5,8 +5,11 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +31,30 @@ QRegularExpression wildcard(const QString &pattern) {
 bool isRegularFile(const QString &path) {
   struct stat st;
   return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// What stands at path, links followed: absent, a regular file, or something else (a folder, a
+// pipe, a device), which the program treats as a system file it neither reads nor writes.
+enum class Kind { Absent, Regular, Other };
+
+Kind kindOf(const QByteArray &path) {
+  struct stat st;
+  if (::stat(path.constData(), &st) != 0)
+    return errno == ENOENT ? Kind::Absent : Kind::Other;
+  return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
+}
+
+// Opens a regular file only: never waits on a pipe, never takes a terminal, and closes whatever
+// else stood there by the time it opened.
+int openRegular(const QByteArray &path, int flags, struct stat *st) {
+  const int fd = ::open(path.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0)
+    return -1;
+  if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 bool listFolder(const QString &folder, QStringList *names) {
@@ -78,12 +105,28 @@ QString Dir(const QString &pathPattern, bool *ok) {
 
 bool ReadLines(const QString &path, QStringList *lines) {
   lines->clear();
-  QFile file(NativePath(path));
-  if (!file.open(QIODevice::ReadOnly))
+  struct stat st;
+  const int fd = openRegular(QFile::encodeName(NativePath(path)), O_RDONLY, &st);
+  if (fd < 0)
     return false;
-  const QString text = QString::fromUtf8(file.readAll());
-  if (file.error() != QFileDevice::NoError)
-    return false;
+  // Never more than the file held when it was opened, however it grows meanwhile.
+  QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+  qsizetype got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      ::close(fd);
+      return false;
+    }
+    if (n == 0)
+      break;
+    got += n;
+  }
+  ::close(fd);
+  bytes.truncate(got);
+  const QString text = QString::fromUtf8(bytes);
   int start = 0;
   for (int i = 0; i < text.size(); ++i) {
     if (text[i] != QLatin1Char('\r'))
@@ -100,6 +143,10 @@ bool ReadLines(const QString &path, QStringList *lines) {
 
 bool WriteAll(const QString &path, const QString &text) {
   const QString native = NativePath(path);
+  // Only a regular file is ever replaced: a rename over a link's target would put a file where a
+  // device or a pipe stood.
+  if (kindOf(QFile::encodeName(native)) == Kind::Other)
+    return false;
   // A rename would replace a read-only file, even for root; such a file must keep its content.
   const QFileInfo info(native);
   const auto writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
@@ -117,11 +164,24 @@ bool WriteAll(const QString &path, const QString &text) {
 }
 
 bool Append(const QString &path, const QString &text) {
-  QFile file(NativePath(path));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+  const QByteArray native = QFile::encodeName(NativePath(path));
+  if (kindOf(native) == Kind::Other)
+    return false;
+  struct stat st;
+  const int fd = openRegular(native, O_WRONLY | O_APPEND | O_CREAT, &st);
+  if (fd < 0)
     return false;
   const QByteArray bytes = text.toUtf8();
-  return file.write(bytes) == bytes.size() && file.flush();
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    done += n;
+  }
+  return ::close(fd) == 0 && done == bytes.size();
 }
 
 } // namespace Files

@@ -101,14 +101,19 @@ TEST_F(DataFilesTest, MissingFilesGetOneEmptyLine) {
   writeData("POSTS.TXT", "a\r\n\r\n");
   writeData(".sizes.txt", "12\r\n\r\n"); // hidden: counts as missing
   ASSERT_TRUE(QDir(dataDir.path()).mkdir("posts2.txt"));
+  // A pipe is no file to append to: opening it to write would wait for a reader for ever.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dataPath("sizes.txt")).constData(), 0600), 0);
 
   DataFiles::CreateMissing(
-      {"htmltemp.txt", "messages.txt", "posts.txt", "posts2.txt", ".sizes.txt"});
+      {"htmltemp.txt", "messages.txt", "posts.txt", "posts2.txt", ".sizes.txt", "sizes.txt"});
 
   EXPECT_EQ(readData("htmltemp.txt"), "\r\n");
   EXPECT_EQ(readData("messages.txt"), "hello|subject\r\n");
   EXPECT_FALSE(QFile::exists(dataPath("posts.txt")));
   EXPECT_TRUE(QFileInfo(dataPath("posts2.txt")).isDir());
+  struct stat st;
+  ASSERT_EQ(::stat(QFile::encodeName(dataPath("sizes.txt")).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
   EXPECT_EQ(readData(".sizes.txt"), "12\r\n\r\n\r\n");
   QStringList records;
   ASSERT_TRUE(DataFiles::ReadRecords(DataFolder::File(".sizes.txt"), &records));

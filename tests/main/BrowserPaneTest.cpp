@@ -47,6 +47,15 @@ protected:
     return n;
   }
 
+  // Browser windows besides the main window, shown or not.
+  int browserWindows() {
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (w != &form() && qobject_cast<WebBrowser *>(w))
+        ++n;
+    return n;
+  }
+
   short findForm() { return form().FindMessageForm(); }
   short findField(short formIndex) { return form().FindMessageField(formIndex); }
 
@@ -85,13 +94,16 @@ TEST_F(Form1Test, BackOnTheFirstPageDoesNothing) {
   Form1 &f = form();
   go(server.url("/first").toString());
   const QString here = f.WebBrowser1->LocationURL();
+  QStringList loads;
+  QObject::connect(f.WebBrowser1, &WebBrowser::DownloadComplete,
+                   [&] { loads << f.WebBrowser1->LocationURL(); });
   f.Command4->click();
   f.Command5->click();
-  WaitUntil([] { return false; }, 500);
-  EXPECT_EQ(f.WebBrowser1->LocationURL(), here);
+  // The next load to complete is the one asked for next: nothing came in between.
+  go(server.url("/second").toString());
+  EXPECT_EQ(loads, QStringList{server.url("/second").toString()});
   EXPECT_TRUE(boxes.boxes.isEmpty());
 
-  go(server.url("/second").toString());
   f.Command4->click();
   ASSERT_TRUE(WaitUntil([&] { return f.WebBrowser1->LocationURL() == here; }));
 }
@@ -109,8 +121,14 @@ TEST_F(Form1Test, NoPopupsDropsNewWindowsUntilUnticked) {
   go(server.url("/opener").toString());
 
   ASSERT_EQ(f.Check1->Value(), 1);
+  QList<bool> answers;
+  QObject::connect(f.WebBrowser1, &WebBrowser::NewWindow2,
+                   [&](bool &Cancel) { answers << Cancel; });
   f.WebBrowser1->Document()->Call("function () { document.getElementById('blank').click(); }");
-  WaitUntil([] { return false; }, 1000);
+  ASSERT_TRUE(WaitUntil([&] { return !answers.isEmpty(); }));
+  EXPECT_EQ(answers, QList<bool>{true});
+  // The window the page was given while the handler was held goes with the handler's answer.
+  EXPECT_TRUE(WaitUntil([&] { return browserWindows() == 0; }));
   EXPECT_EQ(popupCount(), 0);
   EXPECT_EQ(f.WebBrowser1->LocationURL(), server.url("/opener").toString());
 

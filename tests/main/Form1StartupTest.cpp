@@ -1,6 +1,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include "common/Settings.h"
 #include "platform/DataFolder.h"
@@ -119,13 +122,40 @@ TEST_F(StartupTest, EveryKeystrokeInTheSubjectIsStored) {
   EXPECT_EQ(Settings::Get("data", "lastSubject", "absent"), "");
 }
 
+TEST_F(StartupTest, ALongStoredSubjectAndMessageAreShownAndKeptWhole) {
+  const QString subject = QString(100000, 's') + "end";
+  const QString message = "first\r\n" + QString(200000, 'm') + "\r\n";
+  Settings::Save("data", "lastSubject", subject);
+  Settings::Save("data", "lastMessage", message);
+  Form1 &f = load();
+  EXPECT_EQ(f.txtSubject->Text(), subject);
+  EXPECT_EQ(f.txtMessage->Text(), message);
+  f.txtSubject->SetText(subject + "!");
+  EXPECT_EQ(Settings::Get("data", "lastSubject", ""), subject + "!");
+}
+
 TEST_F(StartupTest, UnusableDataFilesNeverStopTheStartUp) {
-  // A folder where posts.txt cannot be a file, and a data folder that does not exist at all.
+  // A folder where posts.txt cannot be a file, pipes that would block whoever opens them, an
+  // endless device, and a data folder that does not exist at all.
   ASSERT_TRUE(QDir(dataDir.path()).mkdir("posts.txt"));
   writeData("posts2.txt", "f1|u1|p1\r\n");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dataPath("messages.txt")).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link("/dev/zero", dataPath("sizes.txt")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(configDir.filePath("Postwright.ini")).constData(), 0600), 0);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(configDir.filePath("Postwright.key")).constData(), 0600), 0);
   Form1 &f = load();
   EXPECT_EQ(f.lstPosts->ListCount(), 0);
   EXPECT_EQ(f.lstPosts2->Items(), QStringList({"f1"}));
+  EXPECT_EQ(f.lstLogins->Items(), QStringList({"u1|p1"}));
+  EXPECT_EQ(f.lstSizes->ListCount(), 0);
+  EXPECT_EQ(f.txtSubject->Text(), "Type Subject Here");
+  EXPECT_TRUE(QFileInfo(dataPath("sizes.txt")).isSymLink());
+  for (const QString &pipe : {dataPath("messages.txt"), configDir.filePath("Postwright.ini"),
+                              configDir.filePath("Postwright.key")}) {
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << pipe.toStdString();
+  }
   Forms::Unload<Form1>();
 
   DataFolder::SetForTesting(dataDir.filePath("missing/folder"));

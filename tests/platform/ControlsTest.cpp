@@ -68,6 +68,27 @@ TEST(ControlsTest, MultiLineTextGivesAndTakesCrLf) {
   EXPECT_EQ(changes.count(), 1);
 }
 
+TEST(ControlsTest, TextBoxesKeepEveryCharacterTheyAreGiven) {
+  QWidget container;
+  TextBox line(&container);
+  ComboBox combo(&container);
+  MultiLineTextBox multi(&container);
+  container.show();
+  const QString longText = QString(100000, 'x') + "end";
+  QString stored;
+  QObject::connect(&line, &TextBox::Change, [&] { stored = line.Text(); });
+  line.SetText(longText);
+  EXPECT_EQ(line.Text(), longText);
+  EXPECT_EQ(stored, longText);
+  combo.SetText(longText);
+  EXPECT_EQ(combo.Text(), longText);
+  // One long line, as a stored message may be, among short ones.
+  const QString lines = "short line\r\n" + longText + "\r\n";
+  multi.SetText(lines);
+  QApplication::processEvents();
+  EXPECT_EQ(multi.Text(), lines);
+}
+
 TEST(ControlsTest, ListBoxSelection) {
   QWidget container;
   ListBox list(&container);

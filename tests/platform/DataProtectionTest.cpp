@@ -1,7 +1,12 @@
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/DataProtection.h"
 #include "platform/UserConfig.h"
@@ -11,6 +16,12 @@
 namespace {
 
 using DataProtectionTest = TestEnv;
+
+void writeKeyFile(const QString &path, const QByteArray &bytes) {
+  QFile key(path);
+  ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+  key.write(bytes);
+}
 
 TEST_F(DataProtectionTest, ProtectedTextIsBase64AndComesBack) {
   const QRegularExpression base64("^[A-Za-z0-9+/]+={0,2}$");
@@ -56,6 +67,10 @@ TEST_F(DataProtectionTest, KeyIsMadeOncePrivateAndKeptPerUser) {
   const QFileInfo key(configDir.filePath("Postwright.key"));
   ASSERT_TRUE(key.exists());
   EXPECT_EQ(key.size(), 32);
+  // Made whole in place: no temporary file beside it.
+  EXPECT_EQ(QDir(configDir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"Postwright.key"});
   EXPECT_EQ(key.permissions() & ~(QFile::ReadUser | QFile::WriteUser),
             QFile::ReadOwner | QFile::WriteOwner);
 
@@ -75,14 +90,63 @@ TEST_F(DataProtectionTest, NothingIsProtectedWithoutAKey) {
   EXPECT_EQ(DataProtection::Protect("secret"), "");
 }
 
-TEST_F(DataProtectionTest, ADamagedKeyFileIsNotReplaced) {
-  QFile key(configDir.filePath("Postwright.key"));
-  ASSERT_TRUE(key.open(QIODevice::WriteOnly));
-  key.write("short");
-  key.close();
-  EXPECT_EQ(DataProtection::Protect("secret"), "");
-  ASSERT_TRUE(key.open(QIODevice::ReadOnly));
-  EXPECT_EQ(key.readAll(), "short");
+TEST_F(DataProtectionTest, AnUnusableKeyFileIsTriedOnceAndNeverReplaced) {
+  QString path;
+  const auto kind = [&] {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & S_IFMT) : 0;
+  };
+  const struct {
+    const char *name;
+    std::function<void()> make;
+  } cases[] = {
+      {"short", [&] { writeKeyFile(path, "short"); }},
+      {"long", [&] { writeKeyFile(path, QByteArray(33, 'k')); }},
+      {"pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+      {"folder", [&] { ASSERT_TRUE(QDir().mkdir(path)); }},
+  };
+  for (const auto &c : cases) {
+    // A fresh folder per case, since a failure is remembered for the run.
+    QTemporaryDir folder;
+    UserConfig::SetForTesting(folder.path());
+    path = folder.filePath("Postwright.key");
+    c.make();
+    const int before = kind();
+    QByteArray content;
+    if (QFile f(path); before == S_IFREG && f.open(QIODevice::ReadOnly))
+      content = f.readAll();
+
+    EXPECT_EQ(DataProtection::Protect("secret"), "") << c.name;
+    QString plain = "untouched";
+    EXPECT_FALSE(DataProtection::Unprotect(QString(80, 'A'), &plain)) << c.name;
+    EXPECT_EQ(kind(), before) << c.name;
+    if (QFile f(path); before == S_IFREG && f.open(QIODevice::ReadOnly))
+      EXPECT_EQ(f.readAll(), content) << c.name;
+    EXPECT_EQ(QDir(folder.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"Postwright.key"})
+        << c.name;
+
+    // Mended meanwhile: this run keeps to what it found.
+    ::unlink(QFile::encodeName(path).constData());
+    QDir().rmdir(path);
+    writeKeyFile(path, QByteArray(32, 'k'));
+    EXPECT_EQ(DataProtection::Protect("secret"), "") << c.name;
+  }
+}
+
+TEST_F(DataProtectionTest, AKeyOthersCanReadIsMadeTheUsersOwn) {
+  const QString path = configDir.filePath("Postwright.key");
+  writeKeyFile(path, QByteArray(32, 'k'));
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+  const QString sealed = DataProtection::Protect("secret");
+  EXPECT_NE(sealed, "");
+  struct stat st;
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  QString plain;
+  ASSERT_TRUE(DataProtection::Unprotect(sealed, &plain));
+  EXPECT_EQ(plain, "secret");
 }
 
 } // namespace

@@ -130,4 +130,28 @@ TEST_F(FilesTest, AppendCreatesTheFileAndKeepsWhatIsThere) {
   EXPECT_FALSE(Files::Append(winPath("missing\\f.txt"), "x"));
 }
 
+TEST_F(FilesTest, WhatIsNotARegularFileIsNeverReadWrittenOrReplaced) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dataPath("pipe.txt")).constData(), 0600), 0);
+  ASSERT_TRUE(QDir(dataDir.path()).mkdir("dir.txt"));
+  ASSERT_TRUE(QFile::link(dataPath("pipe.txt"), dataPath("pipelink.txt")));
+  ASSERT_TRUE(QFile::link("/dev/zero", dataPath("zero.txt")));
+  const auto kind = [](const QString &path) {
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & S_IFMT) : 0;
+  };
+  for (const char *name : {"pipe.txt", "dir.txt", "pipelink.txt", "zero.txt"}) {
+    const int before = kind(dataPath(name));
+    QStringList lines{"stale"};
+    // A pipe without a writer would block a read for ever, the endless device fill memory.
+    EXPECT_FALSE(Files::ReadLines(winPath(name), &lines)) << name;
+    EXPECT_TRUE(lines.isEmpty()) << name;
+    if (QString(name) != "zero.txt") {
+      EXPECT_FALSE(Files::WriteAll(winPath(name), "new")) << name;
+      EXPECT_FALSE(Files::Append(winPath(name), "\r\n")) << name;
+    }
+    EXPECT_EQ(kind(dataPath(name)), before) << name;
+  }
+  EXPECT_TRUE(QFileInfo(dataPath("pipelink.txt")).isSymLink());
+}
+
 } // namespace

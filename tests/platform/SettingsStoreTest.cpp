@@ -1,4 +1,7 @@
+#include <QDir>
 #include <QFile>
+
+#include <sys/stat.h>
 
 #include "platform/SettingsStore.h"
 #include "platform/UserConfig.h"
@@ -65,6 +68,42 @@ TEST_F(SettingsStoreTest, ReportsAStoreThatCannotBeWritten) {
   UserConfig::SetForTesting(UnmakeableFolder(configDir));
   EXPECT_FALSE(SettingsStore::SaveSetting("Postwright", "data", "lastSubject", "x"));
   EXPECT_EQ(SettingsStore::GetSetting("Postwright", "data", "lastSubject", "default"), "default");
+}
+
+TEST_F(SettingsStoreTest, AFileTheUserMayNotWriteKeepsItsContentAndMode) {
+  ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "lastSubject", "kept"));
+  const QString ini = configDir.filePath("Postwright.ini");
+  QFile file(ini);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+  ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0400), 0);
+
+  EXPECT_FALSE(SettingsStore::SaveSetting("Postwright", "data", "lastSubject", "new"));
+  EXPECT_EQ(SettingsStore::GetSetting("Postwright", "data", "lastSubject", "default"), "kept");
+  struct stat st;
+  ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0400u);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before);
+}
+
+TEST_F(SettingsStoreTest, AStoreThatIsNoRegularFileIsNeitherReadNorReplaced) {
+  const QString ini = configDir.filePath("Postwright.ini");
+  for (const bool pipe : {true, false}) {
+    if (pipe)
+      ASSERT_EQ(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    else
+      ASSERT_TRUE(QDir().mkdir(ini));
+    EXPECT_EQ(SettingsStore::GetSetting("Postwright", "data", "lastSubject", "default"), "default");
+    EXPECT_FALSE(SettingsStore::SaveSetting("Postwright", "data", "lastSubject", "x"));
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(ini).constData(), &st), 0);
+    EXPECT_EQ(S_ISFIFO(st.st_mode), pipe);
+    EXPECT_EQ(S_ISDIR(st.st_mode), !pipe);
+    if (pipe)
+      ASSERT_TRUE(QFile::remove(ini));
+  }
 }
 
 } // namespace

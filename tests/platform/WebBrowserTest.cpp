@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <gtest/gtest.h>
@@ -58,11 +59,6 @@ protected:
     return found;
   }
 
-  // Lets the event loop run for a while, for things that should not happen.
-  void Settle(int ms = 700) {
-    WaitUntil([] { return false; }, ms);
-  }
-
   LocalHttpServer server;
   WebBrowser browser;
   int completed = 0;
@@ -93,19 +89,22 @@ TEST_F(WebBrowserTest, NavigateTakesTextAsTheUserTypesIt) {
 }
 
 TEST_F(WebBrowserTest, BackAndForwardWithoutHistoryDoNothing) {
-  int begins = 0;
-  QObject::connect(&browser, &WebBrowser::DownloadBegin, [&] { ++begins; });
+  QStringList seen;
+  QObject::connect(&browser, &WebBrowser::DownloadBegin, [&] { seen << "begin"; });
+  QObject::connect(&browser, &WebBrowser::DownloadComplete,
+                   [&] { seen << "complete " + browser.LocationURL(); });
+  // Before any page, then on the only page: the next load that completes shows whether anything
+  // came in between.
   browser.GoBack();
   browser.GoForward();
   Load("/first");
-  begins = 0;
   browser.GoBack();
   browser.GoForward();
-  Settle();
-  EXPECT_EQ(begins, 0);
-  EXPECT_EQ(browser.LocationURL(), server.url("/first").toString());
-
   Load("/second");
+  EXPECT_EQ(seen, QStringList({"begin", "complete " + server.url("/first").toString(), "begin",
+                               "complete " + server.url("/second").toString()}));
+  EXPECT_EQ(browser.history()->count(), 2);
+
   browser.GoBack();
   EXPECT_TRUE(WaitUntil([&] { return browser.LocationURL() == server.url("/first").toString(); }));
   browser.GoForward();
@@ -165,8 +164,8 @@ TEST_P(NewWindowTest, CancelDropsTheRequestOtherwiseASeparateWindowOpens) {
     EXPECT_EQ(seen, QStringList({"returned", "new window"}));
 
   if (c.cancel) {
-    Settle();
-    EXPECT_TRUE(Popups().isEmpty());
+    // A window the page was given while the handler was held goes once the handler said no.
+    EXPECT_TRUE(WaitUntil([&] { return Popups(false).isEmpty(); }));
   } else {
     const QString popupUrl = server.url("/popup").toString();
     EXPECT_TRUE(WaitUntil([&] {
@@ -230,8 +229,8 @@ TEST_F(WebBrowserTest, DocumentCallsReportFailureWithoutBodyOrAnswer) {
   EXPECT_FALSE(browser.Document()->Call("() => { throw new Error('broken'); }"));
   EXPECT_FALSE(
       browser.RunScript("{ const end = Date.now() + 1500; while (Date.now() < end) {} } 1", 200));
-  // The late answer of the abandoned call must not disturb the next one.
-  Settle(1500);
+  // The late answer of the abandoned call comes while the next one waits, and must not be taken
+  // for its answer.
   EXPECT_EQ(browser.Document()->Call("(a, b) => a + b", {2, 3}), QVariant(5));
   ASSERT_TRUE(browser.Document()->BodyOuterHTML(&html));
   EXPECT_EQ(html, "<body><p>one</p></body>");

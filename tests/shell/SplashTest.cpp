@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/VersionInfo.h"
 
 #include "shell/frmSplash.h"
 #include "shell/modLivrey.h"
@@ -35,13 +36,19 @@ TEST_F(SplashTest, ShowsTheMainWindowAfterSeventyFiveTicksAndStaysLoaded) {
   EXPECT_EQ(Forms::Loaded<frmSplash>(), &splash);
 }
 
-TEST_F(SplashTest, BrandingIsReadAgainWithTheSameValues) {
+TEST_F(SplashTest, BrandingIsReadAgainOverWhatTheGlobalsHeld) {
+  modLivrey::strProduct = "stale";
+  modLivrey::strCompany = "stale";
+  modLivrey::strWebsite = "stale";
+  modLivrey::blnSkinned = false;
   modLivrey::strLinkMode = "Website";
   modLivrey::InitBranding();
-  const QString website = modLivrey::strWebsite;
-  modLivrey::InitBranding();
-  EXPECT_EQ(modLivrey::strWebsite, website);
-  EXPECT_FALSE(website.contains("://"));
+  EXPECT_EQ(modLivrey::strProduct, "Postwright");
+  EXPECT_EQ(modLivrey::strCompany, "Tandrel Group");
+  EXPECT_EQ(modLivrey::strWebsite, VersionInfo::Comments());
+  EXPECT_FALSE(modLivrey::strWebsite.contains("://"));
+  EXPECT_TRUE(modLivrey::blnSkinned);
+  // The link mode is the window's own choice, not part of the branding.
   EXPECT_EQ(modLivrey::strLinkMode, "Website");
   modLivrey::strLinkMode.clear();
 }

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QPointer>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,5 +21,15 @@ int main(int argc, char **argv) {
   // Timers run on a clock that the tests advance; no test waits for time to pass.
   Clock::UseTestTime();
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // Browser windows a page opened on its own go before the application does, so that their
+  // pages, the profile and with them the browser's helper processes all end with this program.
+  QList<QPointer<QWidget>> windows;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (qobject_cast<QWebEngineView *>(w))
+      windows << w;
+  for (const QPointer<QWidget> &w : std::as_const(windows))
+    delete w.data();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return result;
 }

@@ -1,0 +1,138 @@
+#include <QFile>
+#include <csignal>
+
+#include "common/Settings.h"
+#include "main/Form3.h"
+#include "platform/WebBrowser.h"
+#include "shell/Form8.h"
+#include "templates/frmCustom.h"
+#include "watcher/WatcherFixture.h"
+
+// Closing the main window keeps what the user did, whichever way it closes.
+class ShutdownTest : public Form1Test {
+protected:
+  void SetUp() override {
+    Form1Test::SetUp();
+    server.route("/thread", Page("Thread", "<p>first post</p>"));
+    server.route("/forum", Page("Forum", "<p>log in</p>"));
+    loadSettled();
+  }
+  void TearDown() override {
+    Forms::Unload<frmCustom>();
+    Forms::Unload<Form3>();
+    Forms::Unload<Form8>();
+    Form1Test::TearDown();
+  }
+
+  void go(const QString &address) {
+    form().WebBrowser1->Navigate(address);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return form().WebBrowser1->LocationURL() == address && panel(1) == "Complete"; }));
+  }
+
+  // Closes the window the given way and waits until it is gone.
+  void closeBy(const std::function<void(Form1 &)> &close) {
+    const int before = ends.ends;
+    close(form());
+    ASSERT_TRUE(WaitUntil([&] { return Forms::Loaded<Form1>() == nullptr; }));
+    EXPECT_EQ(ends.ends, before + 1) << "the program ends once";
+  }
+
+  static QByteArray Page(const QByteArray &title, const QByteArray &body) {
+    return "<!DOCTYPE html><html><head><title>" + title + "</title></head><body>" + body +
+           "</body></html>";
+  }
+};
+
+TEST_F(ShutdownTest, WhatTheUserDidIsBackAfterARestartWhicheverWayTheWindowCloses) {
+  const struct {
+    const char *way;
+    std::function<void(Form1 &)> close;
+  } ways[] = {
+      {"close box", [](Form1 &f) { f.close(); }},
+      {"File, Exit", [](Form1 &f) { emit f.fileMenuItem->Click(3); }},
+      {"TERM signal", [](Form1 &) { ::raise(SIGTERM); }},
+  };
+  for (const auto &way : ways) {
+    SCOPED_TRACE(way.way);
+    for (const char *name : {"posts.txt", "sizes.txt", "posts2.txt"})
+      writeData(name, "\r\n");
+    Forms::Unload<Form1>();
+    loadSettled();
+    Form1 &f = form();
+    go(thread("/thread"));
+    f.cmdAdd->click();
+    ASSERT_TRUE(WaitUntil([&] { return panel(2) == "Response completed"; }));
+    const QStringList sizes = f.lstSizes->Items();
+    go(thread("/forum"));
+    f.cmdAdd2->click();
+    f.lstPosts2->SetListIndex(0);
+    f.txtUsername->SetText("me");
+    f.txtPassword->SetText("secret");
+    f.txtMessage->SetText("line one\r\nline two\r\n\r\nlast line");
+    f.cmbConvert->SetListIndex(2);
+
+    closeBy(way.close);
+    loadSettled();
+    Form1 &again = form();
+    EXPECT_EQ(again.lstPosts->Items(), QStringList{thread("/thread")});
+    EXPECT_EQ(again.lstSizes->Items(), sizes);
+    EXPECT_EQ(again.txtMessage->Text(), "line one\r\nline two\r\n\r\nlast line");
+    EXPECT_EQ(again.cmbConvert->ListIndex(), 2);
+    EXPECT_EQ(again.lstPosts2->Items(), QStringList{thread("/forum")});
+    again.lstPosts2->SetListIndex(0);
+    EXPECT_EQ(again.txtUsername->Text(), "me");
+    EXPECT_EQ(again.txtPassword->Text(), "secret");
+    EXPECT_FALSE(readData("posts2.txt").contains("secret"));
+  }
+}
+
+TEST_F(ShutdownTest, AListFileThatCannotBeWrittenKeepsItsContentAndTheCloseGoesOn) {
+  writeData("posts.txt", "http://kept.example/\r\n\r\n");
+  QFile::setPermissions(dataPath("posts.txt"), QFile::ReadOwner | QFile::ReadGroup);
+  Forms::Unload<Form1>();
+  loadSettled();
+  Form1 &f = form();
+  f.lstPosts->AddItem("http://new.example/");
+  f.lstSizes->AddItem("42");
+  f.lstPosts2->AddItem("http://forum.example/");
+  f.txtMessage->SetText("kept");
+  closeBy([](Form1 &w) { w.close(); });
+  EXPECT_EQ(readData("posts.txt"), "http://kept.example/\r\n\r\n");
+  EXPECT_EQ(readData("sizes.txt"), "-\r\n\r\n42\r\n\r\n");
+  EXPECT_TRUE(readData("posts2.txt").startsWith("http://forum.example/|"));
+  EXPECT_EQ(Settings::Get("data", "lastMessage", "absent"), "kept");
+  EXPECT_EQ(Settings::Get("data", "lastConvert", "absent"), "0");
+}
+
+TEST_F(ShutdownTest, ALoginFileThatCannotBeWrittenShowsItsBoxAndTheCloseGoesOn) {
+  Form1 &f = form();
+  f.lstPosts->AddItem("http://watched.example/");
+  f.lstSizes->AddItem("7");
+  f.txtMessage->SetText("kept too");
+  writeData("posts2.txt", "old\r\n\r\n");
+  QFile::setPermissions(dataPath("posts2.txt"), QFile::ReadOwner | QFile::ReadGroup);
+  const qsizetype before = boxes.boxes.size();
+  closeBy([](Form1 &w) { w.close(); });
+  ASSERT_EQ(boxes.boxes.size(), before + 1);
+  EXPECT_EQ(readData("posts2.txt"), "old\r\n\r\n");
+  EXPECT_EQ(readData("sizes.txt"), "7\r\n\r\n");
+  EXPECT_EQ(Settings::Get("data", "lastMessage", "absent"), "kept too");
+}
+
+TEST_F(ShutdownTest, TheOtherWindowsCloseWithItAndKeepNothingOfTheirs) {
+  Form1 &f = form();
+  writeData("Help.rtf", "{\\rtf1 Help}");
+  f.cmdOptions->click();
+  ASSERT_NE(Forms::Loaded<frmCustom>(), nullptr);
+  Forms::Loaded<frmCustom>()->txtName[3]->SetText("unsaved");
+  f.cmdLoad->click();
+  ASSERT_NE(Forms::Loaded<Form3>(), nullptr);
+  emit f.aboutMenuItem->Click(0);
+  ASSERT_NE(Forms::Loaded<Form8>(), nullptr);
+  closeBy([](Form1 &w) { w.close(); });
+  EXPECT_EQ(Forms::Loaded<frmCustom>(), nullptr);
+  EXPECT_EQ(Forms::Loaded<Form3>(), nullptr);
+  EXPECT_EQ(Forms::Loaded<Form8>(), nullptr);
+  EXPECT_EQ(Settings::Get("data", "cust01Name", "absent"), "absent");
+}
