@@ -11,6 +11,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Program.h"
 #include "platform/UserConfig.h"
+#include "support/Headless.h"
 
 namespace {
 // A sealed password as the login file stores it: Base64 of a nonce, a tag and a few bytes.
@@ -143,11 +144,7 @@ BENCHMARK(BM_StartUpShortLastMessage)->Apply(Once);
 } // namespace
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  PrepareHeadless();
   QApplication app(argc, argv);
   Clock::UseTestTime();
   benchmark::Initialize(&argc, argv);

@@ -19,6 +19,7 @@
 #include "platform/Program.h"
 #include "platform/TcpClient.h"
 #include "platform/UserConfig.h"
+#include "support/Headless.h"
 #include "watcher/HttpRules.h"
 
 // The reply watcher against a server on this machine, each measured beside a bare socket client
@@ -287,12 +288,7 @@ public:
 } // namespace
 
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-            "--no-sandbox --disable-gpu --disable-background-networking --disable-component-update "
-            "--proxy-server=127.0.0.1:9");
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  PrepareHeadless();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
 
