@@ -4,6 +4,7 @@
 
 #include "main/FieldLocator.h"
 #include "platform/WebBrowser.h"
+#include "support/Headless.h"
 #include "support/LocalHttpServer.h"
 
 namespace {
@@ -99,13 +100,7 @@ BENCHMARK(BM_BrowserBodyOuterHtml)->Apply(Sizes);
 
 // The browser runs headless, as in the tests.
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-            "--no-sandbox --disable-gpu --disable-background-networking --disable-component-update "
-            "--proxy-server=127.0.0.1:9");
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  PrepareHeadless();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
