@@ -16,6 +16,7 @@
 #include "platform/MsgBox.h"
 #include "platform/UserConfig.h"
 #include "platform/WebBrowser.h"
+#include "support/Headless.h"
 
 namespace {
 // The page counts the changes of its text area, one a key, and its title turns to "done" at the
@@ -219,11 +220,7 @@ BENCHMARK(BM_SetOwnBox)->Apply(Lengths);
 } // namespace
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  PrepareHeadless();
   QApplication app(argc, argv);
   Clock::UseTestTime();
   benchmark::Initialize(&argc, argv);
