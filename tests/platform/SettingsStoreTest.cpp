@@ -106,4 +106,50 @@ TEST_F(SettingsStoreTest, AStoreThatIsNoRegularFileIsNeitherReadNorReplaced) {
   }
 }
 
+// What the section "data" and its neighbour hold, as the store reads them back.
+QStringList storedData() {
+  QStringList values;
+  for (const char *key : {"kept", "first", "empty", "new"})
+    values << SettingsStore::GetSetting("Postwright", "data", key, "absent");
+  values << SettingsStore::GetSetting("Postwright", "Settings", "first", "absent");
+  return values;
+}
+
+const SettingsStore::Values Batch = {{"first", "one"}, {"empty", ""}, {"new", " padded "}};
+
+TEST_F(SettingsStoreTest, ABatchIsStoredWhole) {
+  ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "kept", "k"));
+  ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "first", "old"));
+  ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "Settings", "first", "other section"));
+
+  ASSERT_TRUE(SettingsStore::SaveSettings("Postwright", "data", Batch));
+  EXPECT_EQ(storedData(), QStringList({"k", "one", "", " padded ", "other section"}));
+}
+
+// A store that refuses the batch keeps every value it held and gains no key: never a mix of old
+// and new. Once the file may be written again, the same batch goes in whole.
+TEST_F(SettingsStoreTest, ABatchTheFileRefusesChangesNothing) {
+  ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "kept", "k"));
+  ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "first", "old"));
+  const QString ini = configDir.filePath("Postwright.ini");
+  QFile file(ini);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+  ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0400), 0);
+
+  EXPECT_FALSE(SettingsStore::SaveSettings("Postwright", "data", Batch));
+  EXPECT_EQ(storedData(), QStringList({"k", "old", "absent", "absent", "absent"}));
+  struct stat st;
+  ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0400u);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before);
+  file.close();
+
+  ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0600), 0);
+  EXPECT_TRUE(SettingsStore::SaveSettings("Postwright", "data", Batch));
+  EXPECT_EQ(storedData(), QStringList({"k", "one", "", " padded ", "absent"}));
+}
+
 } // namespace
