@@ -156,3 +156,18 @@ TEST_F(HelpWindowTest, TheDocumentIsShownWhateverTheCaseOfItsName) {
 }
 
 } // namespace
+
+TEST_F(HelpWindowTest, OnlyTheStoredValueGreysTheBoxAndClicksTickOrClearIt) {
+  shipHelp();
+  Settings::Save("Settings", "showHelp", "2");
+  load();
+  viewHelp();
+  ASSERT_TRUE(helpShown());
+  ASSERT_EQ(help()->Check1->Value(), 2);
+  QStringList written;
+  for (int i = 0; i < 3; ++i) {
+    help()->Check1->click();
+    written << Settings::Get("Settings", "showHelp", "absent");
+  }
+  EXPECT_EQ(written, QStringList({"1", "0", "1"}));
+}
