@@ -159,16 +159,17 @@ TEST_F(SkinTest, SplashLoadSkinsTheSplashThenHandsTheSkinToTheCompanionAndStarts
 
 TEST_F(SkinTest, EachSkinnedWindowIsColouredAndSkinnedAtItsLoad) {
   writeData("messages.txt", "a message|a subject\r\n");
-  struct Coloured {
+  // A control of the window, with the skin's colours it takes.
+  struct Skinned {
     const char *name;
     std::function<Control *(Form &)> control;
-    std::optional<QColor> back, fore; // nothing: the control keeps its own
+    std::optional<QColor> back, fore; // nothing: a colour the skin does not set
   };
   // Each window is opened afresh, so that its own load skins it.
   const struct {
     const char *name;
     std::function<Form &()> open;
-    QList<Coloured> coloured;
+    QList<Skinned> controls;
   } windows[] = {
       {"main window",
        [this]() -> Form & { return load(); },
@@ -181,7 +182,10 @@ TEST_F(SkinTest, EachSkinnedWindowIsColouredAndSkinnedAtItsLoad) {
        },
        {{"txtName(0)", [](Form &f) { return static_cast<frmCustom &>(f).txtName[0]; }, Back,
          Fore}}},
-      {"help window", []() -> Form & { return Forms::Load<Form8>(); }, {}},
+      {"help window",
+       []() -> Form & { return Forms::Load<Form8>(); },
+       {{"rtf1", [](Form &f) { return static_cast<Form8 &>(f).rtf1; }, {}, {}},
+        {"Check1", [](Form &f) { return static_cast<Form8 &>(f).Check1; }, {}, {}}}},
       {"About box",
        []() -> Form & { return Forms::Load<frmAbout>(); },
        {{"Picture1", [](Form &f) { return static_cast<frmAbout &>(f).Picture1; }, Panel, {}}}},
@@ -204,7 +208,7 @@ TEST_F(SkinTest, EachSkinnedWindowIsColouredAndSkinnedAtItsLoad) {
     EXPECT_EQ(window.style(), skin->Style());
     EXPECT_EQ(window.palette().color(QPalette::Window), Panel);
     EXPECT_EQ(window.palette().color(QPalette::Base), Back);
-    for (const Coloured &c : w.coloured) {
+    for (const Skinned &c : w.controls) {
       SCOPED_TRACE(c.name);
       const Control *control = c.control(window);
       if (c.back)
