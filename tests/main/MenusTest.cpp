@@ -1,3 +1,4 @@
+#include <QMenuBar>
 #include <functional>
 
 #include "common/Settings.h"
@@ -30,6 +31,20 @@ protected:
     f.txtPassword->SetText("the password");
   }
 
+  // Chooses a menu item as the user does: its entry, found by the captions the user reads, is
+  // triggered as a click on it triggers it.
+  static void Choose(Form1 &f, const QString &menu, const QString &item) {
+    QAction *entry = nullptr;
+    for (const QAction *title : f.menuBar()->actions())
+      if (title->text() == menu && title->menu())
+        for (QAction *action : title->menu()->actions())
+          if (action->text() == item)
+            entry = action;
+    ASSERT_NE(entry, nullptr) << (menu + ", " + item).toStdString();
+    ASSERT_TRUE(entry->isEnabled());
+    entry->trigger();
+  }
+
   // Everything a command of these menus can change, as one text.
   QString effects(Form1 &f, const Keyboard::Recorder &keys) {
     EXPECT_TRUE(WaitUntil([] { return !Keyboard::Pending(); }));
@@ -60,56 +75,43 @@ TEST_F(MenusTest, EveryItemDoesWhatItsButtonOrTabDoes) {
   const auto button = [](CommandButton *Form1::*b) { return [b](Form1 &w) { (w.*b)->click(); }; };
   const auto paste = [](int i) { return [i](Form1 &w) { w.cmdPaste[i]->click(); }; };
   const auto tab = [](int i) { return [i](Form1 &w) { w.TabStrip1->SelectTab(i); }; };
+  const Command none = [](Form1 &) {};
   const struct {
-    const char *item;
-    MenuItemArray *Form1::*menu;
-    int index;
+    const char *menu, *item;
     Command same;
+    Command from = nullptr; // the state the item is chosen in, when not the reset one
   } items[] = {
-      {"File, Save Message", &Form1::fileMenuItem, 1, button(&Form1::cmdSave)},
-      {"File, Load Message", &Form1::fileMenuItem, 2, button(&Form1::cmdLoad)},
-      {"Tools, Preview", &Form1::toolsMenuItem, 0, button(&Form1::cmdPreview)},
-      {"Tools, Auto Insert", &Form1::toolsMenuItem, 1, button(&Form1::cmdMessage)},
-      {"Tools, Check Replies", &Form1::toolsMenuItem, 2,
+      {"&File", "&Save Message", button(&Form1::cmdSave)},
+      {"&File", "&Load Message", button(&Form1::cmdLoad)},
+      {"&Tools", "&Preview", button(&Form1::cmdPreview)},
+      {"&Tools", "Auto &Insert", button(&Form1::cmdMessage)},
+      {"&Tools", "&Check Replies",
        [](Form1 &w) {
          w.TabStrip1->SelectTab(2);
          w.cmdReplies->click();
        }},
-      {"Tools, Options", &Form1::toolsMenuItem, 3, button(&Form1::cmdOptions)},
-      {"Tools, Paste Message", &Form1::toolsMenuItem, 4, paste(3)},
-      {"Tools, Paste Subject", &Form1::toolsMenuItem, 5, paste(0)},
-      {"Tools, Paste Username", &Form1::toolsMenuItem, 6, paste(1)},
-      {"Tools, Paste Password", &Form1::toolsMenuItem, 7, paste(2)},
-      {"View, Saved Messages", &Form1::viewMenuItem, 0, button(&Form1::cmdLoad)},
-      {"View, All posts", &Form1::viewMenuItem, 1, tab(1)},
-      {"View, Replies", &Form1::viewMenuItem, 2, tab(2)},
-      {"View, Templates", &Form1::viewMenuItem, 3, button(&Form1::cmdOptions)},
+      {"&Tools", "&Options", button(&Form1::cmdOptions)},
+      {"&Tools", "Paste Message", paste(3)},
+      {"&Tools", "Paste Subject", paste(0)},
+      {"&Tools", "Paste Username", paste(1)},
+      {"&Tools", "Paste Password", paste(2)},
+      {"&View", "&Saved Messages", button(&Form1::cmdLoad)},
+      {"&View", "&All posts", tab(1), tab(2)},
+      {"&View", "&Replies", tab(2)},
+      {"&View", "&Templates", button(&Form1::cmdOptions)},
   };
-  QString untouched;
-  {
-    reset(f);
-    const Keyboard::Recorder keys;
-    untouched = effects(f, keys);
-  }
   for (const auto &item : items) {
-    SCOPED_TRACE(item.item);
-    QString byMenu, byButton;
-    {
+    SCOPED_TRACE(std::string(item.menu) + ", " + item.item);
+    const auto outcome = [&](const Command &command) {
       reset(f);
+      (item.from ? item.from : none)(f);
       const Keyboard::Recorder keys;
-      emit(f.*item.menu)->Click(item.index);
-      byMenu = effects(f, keys);
-    }
-    {
-      reset(f);
-      const Keyboard::Recorder keys;
-      item.same(f);
-      byButton = effects(f, keys);
-    }
-    EXPECT_EQ(byMenu, byButton);
-    // View, All posts selects the tab that is selected already: its effect is that none shows.
-    if (QString(item.item) != "View, All posts")
-      EXPECT_NE(byMenu, untouched);
+      command(f);
+      return effects(f, keys);
+    };
+    const QString byMenu = outcome([&](Form1 &w) { Choose(w, item.menu, item.item); });
+    EXPECT_EQ(byMenu, outcome(item.same));
+    EXPECT_NE(byMenu, outcome(none)) << "the item does something";
   }
 }
 
@@ -118,7 +120,7 @@ TEST_F(MenusTest, NewMessageEmptiesBothBoxesAndStoresTheEmptySubject) {
   f.txtMessage->SetText(QString(5000, 'm') + "\r\nmore");
   f.txtSubject->SetText("a subject");
   f.cmbConvert->SetListIndex(1);
-  emit f.fileMenuItem->Click(0);
+  Choose(f, "&File", "&New Message");
   EXPECT_EQ(f.txtMessage->Text(), "");
   EXPECT_EQ(f.txtSubject->Text(), "");
   EXPECT_EQ(Settings::Get("data", "lastSubject", "absent"), "");
@@ -133,7 +135,7 @@ TEST_F(MenusTest, ThePanelTabsShowExactlyOnePanel) {
   };
   EXPECT_EQ(shown(), "10") << "every start begins on Your Forums";
   // View, Replies while Your Forums is shown changes nothing that shows.
-  emit f.viewMenuItem->Click(2);
+  Choose(f, "&View", "&Replies");
   EXPECT_EQ(shown(), "10");
   f.TabStrip2->SelectTab(2);
   EXPECT_EQ(shown(), "01");
@@ -141,4 +143,31 @@ TEST_F(MenusTest, ThePanelTabsShowExactlyOnePanel) {
   EXPECT_FALSE(f.lstPosts->isVisible());
   f.TabStrip2->SelectTab(1);
   EXPECT_EQ(shown(), "10");
+}
+
+TEST_F(MenusTest, TheMenuBarShowsEveryItemInItsPlace) {
+  Form1 &f = load();
+  QStringList bar;
+  for (const QAction *title : f.menuBar()->actions()) {
+    ASSERT_NE(title->menu(), nullptr) << title->text().toStdString();
+    QStringList entries;
+    for (const QAction *entry : title->menu()->actions()) {
+      SCOPED_TRACE(entry->text().toStdString());
+      entries << entry->text();
+      EXPECT_TRUE(entry->isEnabled());
+      EXPECT_TRUE(entry->isVisible());
+      EXPECT_FALSE(entry->isCheckable());
+      EXPECT_FALSE(entry->isSeparator());
+      EXPECT_TRUE(entry->shortcut().isEmpty());
+    }
+    bar << title->text() + ": " + entries.join(" | ");
+  }
+  EXPECT_EQ(bar, QStringList({
+                     "&File: &New Message | &Save Message | &Load Message | E&xit",
+                     "&Tools: &Preview | Auto &Insert | &Check Replies | &Options | Paste Message "
+                     "| Paste Subject | Paste Username | Paste Password",
+                     "&View: &Saved Messages | &All posts | &Replies | &Templates",
+                     "&Help: View &Help",
+                     "About: About this software",
+                 }));
 }

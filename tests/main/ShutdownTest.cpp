@@ -1,10 +1,14 @@
 #include <QFile>
+#include <QWindow>
 #include <csignal>
 
 #include "common/Settings.h"
 #include "main/Form3.h"
+#include "platform/SkinCompanion.h"
+#include "platform/VersionQuery.h"
 #include "platform/WebBrowser.h"
 #include "shell/Form8.h"
+#include "shell/frmSplash.h"
 #include "templates/frmCustom.h"
 #include "watcher/WatcherFixture.h"
 
@@ -21,6 +25,9 @@ protected:
     Forms::Unload<frmCustom>();
     Forms::Unload<Form3>();
     Forms::Unload<Form8>();
+    Forms::Unload<frmSplash>();
+    VersionQuery::ResetForTesting();
+    SkinCompanion::ClearRecord();
     Form1Test::TearDown();
   }
 
@@ -38,6 +45,12 @@ protected:
     EXPECT_EQ(ends.ends, before + 1) << "the program ends once";
   }
 
+  // The close the window system delivers when the user clicks the close box.
+  static void CloseBox(Form1 &f) {
+    f.Show();
+    f.windowHandle()->close();
+  }
+
   static QByteArray Page(const QByteArray &title, const QByteArray &body) {
     return "<!DOCTYPE html><html><head><title>" + title + "</title></head><body>" + body +
            "</body></html>";
@@ -49,8 +62,8 @@ TEST_F(ShutdownTest, WhatTheUserDidIsBackAfterARestartWhicheverWayTheWindowClose
     const char *way;
     std::function<void(Form1 &)> close;
   } ways[] = {
-      {"close box", [](Form1 &f) { f.close(); }},
-      {"File, Exit", [](Form1 &f) { emit f.fileMenuItem->Click(3); }},
+      {"close box", CloseBox},
+      {"File, Exit", [](Form1 &f) { f.fileMenuItem->Item(3)->trigger(); }},
       {"TERM signal", [](Form1 &) { ::raise(SIGTERM); }},
   };
   for (const auto &way : ways) {
@@ -128,11 +141,32 @@ TEST_F(ShutdownTest, TheOtherWindowsCloseWithItAndKeepNothingOfTheirs) {
   Forms::Loaded<frmCustom>()->txtName[3]->SetText("unsaved");
   f.cmdLoad->click();
   ASSERT_NE(Forms::Loaded<Form3>(), nullptr);
-  emit f.aboutMenuItem->Click(0);
+  f.aboutMenuItem->Item(0)->trigger();
   ASSERT_NE(Forms::Loaded<Form8>(), nullptr);
   closeBy([](Form1 &w) { w.close(); });
   EXPECT_EQ(Forms::Loaded<frmCustom>(), nullptr);
   EXPECT_EQ(Forms::Loaded<Form3>(), nullptr);
   EXPECT_EQ(Forms::Loaded<Form8>(), nullptr);
   EXPECT_EQ(Settings::Get("data", "cust01Name", "absent"), "absent");
+}
+
+// The splash, loaded and hidden since start-up, goes with the main window, and the skin
+// companion gets its closing call whatever the system's version.
+TEST_F(ShutdownTest, TheCloseUnloadsTheSplashAndMakesTheCompanionsClosingCall) {
+  const struct {
+    const char *name;
+    uint32_t major;
+  } systems[] = {{"Windows XP", 5}, {"Windows 10", 10}};
+  for (const auto &s : systems) {
+    SCOPED_TRACE(s.name);
+    Forms::Unload<Form1>();
+    VersionQuery::SetForTesting(1, VersionQuery::PlatformNT, s.major, 0);
+    Forms::Load<frmSplash>().Hide();
+    loadSettled();
+    SkinCompanion::ClearRecord();
+    closeBy(CloseBox);
+    EXPECT_EQ(Forms::Loaded<frmSplash>(), nullptr);
+    ASSERT_EQ(SkinCompanion::Record().size(), 1);
+    EXPECT_EQ(SkinCompanion::Record()[0].operation, 6);
+  }
 }

@@ -1,13 +1,17 @@
+#include <QApplication>
 #include <QFile>
 #include <QStyle>
 #include <functional>
 #include <optional>
 
+#include "main/Form3.h"
 #include "platform/CommonControls.h"
 #include "platform/Skin.h"
 #include "platform/SkinCompanion.h"
 #include "platform/VersionQuery.h"
+#include "shell/Form8.h"
 #include "shell/ProgramResources.h"
+#include "shell/frmAbout.h"
 #include "shell/frmSplash.h"
 #include "shell/modLivrey.h"
 #include "shell/modSkin.h"
@@ -102,7 +106,7 @@ protected:
     VersionQuery::ResetForTesting();
   }
   void TearDown() override {
-    Forms::Unload<frmCustom>();
+    closeWindows();
     Forms::Unload<frmSplash>();
     modSkin::objSkin = nullptr;
     VersionQuery::ResetForTesting();
@@ -120,6 +124,14 @@ protected:
     file.close();
     skin = std::make_unique<Skin>(nullptr, path);
     return skin.get();
+  }
+
+  static void closeWindows() {
+    Forms::Unload<frmCustom>();
+    Forms::Unload<Form3>();
+    Forms::Unload<Form8>();
+    Forms::Unload<frmAbout>();
+    Forms::Unload<Form1>();
   }
 
   std::unique_ptr<Skin> skin;
@@ -146,30 +158,74 @@ TEST_F(SkinTest, SplashLoadSkinsTheSplashThenHandsTheSkinToTheCompanionAndStarts
 }
 
 TEST_F(SkinTest, EachSkinnedWindowIsColouredAndSkinnedAtItsLoad) {
-  modSkin::objSkin = distinctSkin();
+  writeData("messages.txt", "a message|a subject\r\n");
+  // A control of the window, with the skin's colours it takes.
+  struct Skinned {
+    const char *name;
+    std::function<Control *(Form &)> control;
+    std::optional<QColor> back, fore; // nothing: a colour the skin does not set
+  };
+  // Each window is opened afresh, so that its own load skins it.
   const struct {
     const char *name;
     std::function<Form &()> open;
-    std::function<TextBox &(Form &)> box;
+    QList<Skinned> controls;
   } windows[] = {
-      {"main window", [this]() -> Form & { return load(); },
-       [](Form &f) -> TextBox & { return *static_cast<Form1 &>(f).txtSubject; }},
+      {"main window",
+       [this]() -> Form & { return load(); },
+       {{"txtSubject", [](Form &f) { return static_cast<Form1 &>(f).txtSubject; }, Back, Fore},
+        {"cmdSave", [](Form &f) { return static_cast<Form1 &>(f).cmdSave; }, Back, {}}}},
       {"template editor",
        [this]() -> Form & {
          load();
          return Forms::Load<frmCustom>();
        },
-       [](Form &f) -> TextBox & { return *static_cast<frmCustom &>(f).txtName[0]; }},
+       {{"txtName(0)", [](Form &f) { return static_cast<frmCustom &>(f).txtName[0]; }, Back,
+         Fore}}},
+      {"help window",
+       []() -> Form & { return Forms::Load<Form8>(); },
+       {{"rtf1", [](Form &f) { return static_cast<Form8 &>(f).rtf1; }, {}, {}},
+        {"Check1", [](Form &f) { return static_cast<Form8 &>(f).Check1; }, {}, {}}}},
+      {"About box",
+       []() -> Form & { return Forms::Load<frmAbout>(); },
+       {{"Picture1", [](Form &f) { return static_cast<frmAbout &>(f).Picture1; }, Panel, {}}}},
+      {"Saved Messages window",
+       []() -> Form & { return Forms::Load<Form3>(); },
+       {{"List1", [](Form &f) { return static_cast<Form3 &>(f).List1; }, Back, Fore},
+        {"txtSubject", [](Form &f) { return static_cast<Form3 &>(f).txtSubject; }, Back, Fore},
+        {"Text1", [](Form &f) { return static_cast<Form3 &>(f).Text1; }, Back, Fore},
+        {"Command1", [](Form &f) { return static_cast<Form3 &>(f).Command1; }, Back, {}}}},
   };
+  Skin shipped(nullptr, ":/skin.ini");
+  ASSERT_FALSE(shipped.StyleSheet().isEmpty());
   for (const auto &w : windows) {
     SCOPED_TRACE(w.name);
+    // A skin of distinctive colours, for the window's style and palette and its controls'
+    // colours.
+    closeWindows();
+    modSkin::objSkin = distinctSkin();
     Form &window = w.open();
     EXPECT_EQ(window.style(), skin->Style());
     EXPECT_EQ(window.palette().color(QPalette::Window), Panel);
-    EXPECT_EQ(w.box(window).BackColor(), Back);
-    EXPECT_EQ(w.box(window).ForeColor(), Fore);
+    EXPECT_EQ(window.palette().color(QPalette::Base), Back);
+    for (const Skinned &c : w.controls) {
+      SCOPED_TRACE(c.name);
+      const Control *control = c.control(window);
+      if (c.back)
+        EXPECT_EQ(control->BackColor(), *c.back);
+      if (c.fore)
+        EXPECT_EQ(control->ForeColor(), *c.fore);
+      EXPECT_EQ(control->Widget()->style(), skin->Style());
+    }
     EXPECT_FALSE(window.mask().isEmpty());
+
+    // The shipped skin, for its style sheet (a sheet puts a style of its own over the skin's).
+    closeWindows();
+    modSkin::objSkin = &shipped;
+    EXPECT_EQ(w.open().styleSheet(), shipped.StyleSheet());
   }
+  closeWindows();
+  modSkin::objSkin = nullptr;
 }
 
 TEST_F(SkinTest, ControlsTakeTheSkinColoursByTheirTypeName) {
@@ -231,7 +287,8 @@ TEST_F(SkinTest, WithoutASkinControlTheWindowIsNeitherColouredNorSkinnedButItsRe
   const QColor before = window.text->BackColor();
   modSkin::SkinForm(window);
   EXPECT_EQ(window.text->BackColor(), before);
-  EXPECT_NE(window.style(), nullptr);
+  EXPECT_FALSE(window.testAttribute(Qt::WA_SetStyle));
+  EXPECT_EQ(window.style(), QApplication::style());
   EXPECT_TRUE(window.styleSheet().isEmpty());
   EXPECT_FALSE(window.mask().isEmpty());
 }

@@ -1,3 +1,5 @@
+#include <QTest>
+
 #include "WatcherFixture.h"
 #include "platform/WebBrowser.h"
 #include "support/Fixtures.h"
@@ -31,6 +33,20 @@ protected:
     form().cmdAdd->click();
     ASSERT_TRUE(WaitUntil(
         [&] { return panel(2) == "Response completed" || boxes.boxes.size() > boxCount; }));
+  }
+  // Double-clicks the list's entry as the user does, and waits for the page it opens.
+  void doubleClick(ListBox *list, int row) {
+    const int before = completed;
+    const QString address = list->List(row);
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    // What the window system sends for a double-click: a click, then the second press as a
+    // double-click and its release.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(RunUntil([&] {
+      return completed > before && form().WebBrowser1->LocationURL() == address;
+    })) << address.toStdString();
   }
   static qsizetype PageSize(const QByteArray &title, int body) {
     return Page(title, QByteArray(body, 'x')).size();
@@ -212,4 +228,53 @@ TEST_F(WatchListTest, ADoubleClickBeforeAnyAutoInsertMeasuresTheThreadAgain) {
   EXPECT_EQ(sizes(), QStringList{QString::number(PageSize("Thread one", 1000))});
   EXPECT_EQ(f.lstPosts->ListCount(), 1);
   EXPECT_EQ(f.intAutoWatch, 0);
+}
+
+// A double-click on either list arms the auto-watch for four completed downloads, the opened
+// thread's own page being the first: a hit on the fourth is watched, one on the fifth is not.
+TEST_F(WatchListTest, ADoubleClickArmsTheAutoWatchForFourDownloads) {
+  Form1 &f = form();
+  server.route("/quote", Page("Quote", "<p>THANKS ALL FOR THE HELP</p>"));
+  f.Show();
+  f.TabStrip2->SelectTab(2);
+  const struct {
+    const char *name;
+    ListBox *Form1::*list;
+    int tab;
+    int misses;
+  } cases[] = {
+      {"new replies, hit on the 4th", &Form1::lstNew, 2, 3},
+      {"new replies, hit on the 5th", &Form1::lstNew, 2, 4},
+      {"watched threads, hit on the 4th", &Form1::lstPosts, 1, 3},
+      {"watched threads, hit on the 5th", &Form1::lstPosts, 1, 4},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    f.lstPosts->Clear();
+    f.lstSizes->Clear();
+    f.lstNew->Clear();
+    f.lstPosts->AddItem(thread("/p1"));
+    f.lstSizes->AddItem("5");
+    if (c.list == &Form1::lstNew)
+      f.lstNew->AddItem(thread("/p1"));
+    f.TabStrip1->SelectTab(c.tab);
+    f.strInsertedMessage = "Thanks all for the help\r\n\r\n";
+    ASSERT_EQ(f.intAutoWatch, 0);
+
+    doubleClick(f.*c.list, 0);
+    EXPECT_EQ(f.intAutoWatch, 3) << "the thread's page is the first check";
+    const char *others[] = {"/p2", "/p3", "/p2"};
+    for (int i = 1; i < c.misses; ++i) {
+      go(thread(others[i - 1]));
+      EXPECT_EQ(f.intAutoWatch, 3 - i);
+    }
+    go(thread("/quote"));
+    EXPECT_EQ(f.intAutoWatch, 0);
+    const bool hit = c.misses < 4;
+    EXPECT_EQ(f.lstPosts->Items(),
+              hit ? QStringList({thread("/p1"), thread("/quote")}) : QStringList{thread("/p1")});
+    if (hit)
+      ASSERT_TRUE(RunUntil([&] { return !sizes().contains("-"); }));
+    EXPECT_EQ(sizes().first(), "5") << "the thread opened is not measured again";
+  }
 }
