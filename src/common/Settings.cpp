@@ -13,4 +13,8 @@ bool Save(const QString &section, const QString &key, const QString &value) {
   return SettingsStore::SaveSetting(VersionInfo::ProductName(), section, key, value);
 }
 
+bool SaveAll(const QString &section, const SettingsStore::Values &values) {
+  return SettingsStore::SaveSettings(VersionInfo::ProductName(), section, values);
+}
+
 } // namespace Settings

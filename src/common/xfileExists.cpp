@@ -4,12 +4,15 @@
 
 namespace xfileExists {
 
-bool FileExists(const QString &path) {
+bool FileExists(const QString &path) { return !FoundPath(path).isEmpty(); }
+
+QString FoundPath(const QString &path) {
   bool ok = false;
   const QString found = Files::Dir(path, &ok);
-  if (!ok)
-    return false;
-  return found.toUpper() == GetFileName(path).toUpper();
+  const QString name = GetFileName(path);
+  if (!ok || found.isEmpty() || found.toUpper() != name.toUpper())
+    return QString();
+  return path.left(path.size() - name.size()) + found;
 }
 
 QString GetFileName(const QString &path) {

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QTextBlock>
+#include <QValidator>
 #include <limits>
 
 namespace {
@@ -12,6 +13,47 @@ constexpr int unlimited = std::numeric_limits<int>::max();
 // length when lines break at word boundaries; broken anywhere it takes linear time, and looks
 // the same, since such a run is broken anywhere either way.
 constexpr int longestWordWrapRun = 4096;
+
+int firstLineBreak(QStringView text) {
+  for (int i = 0; i < text.size(); ++i)
+    if (text[i] == u'\r' || text[i] == u'\n')
+      return i;
+  return -1;
+}
+
+// Every change of a line box passes here before the box takes it, whatever made it (typing, a
+// paste, a drop, code): of the text that came in, what follows its first line break is dropped,
+// and the text around it stays.
+class OneLine : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString &input, int &pos) const override {
+    if (firstLineBreak(input) >= 0) {
+      int head = 0;
+      const int shortest = int(std::min(input.size(), last_.size()));
+      while (head < shortest && input[head] == last_[head])
+        ++head;
+      int tail = 0;
+      while (tail < shortest - head &&
+             input[input.size() - 1 - tail] == last_[last_.size() - 1 - tail])
+        ++tail;
+      const QStringView added = QStringView(input).mid(head, input.size() - head - tail);
+      const int cut = firstLineBreak(added);
+      if (cut >= 0)
+        input = input.left(head + cut) + input.right(tail);
+      // A break that was already there can only have come in before this check existed.
+      const int left = firstLineBreak(input);
+      if (left >= 0)
+        input.truncate(left);
+      pos = std::min(pos, int(input.size()));
+    }
+    last_ = input;
+    return Acceptable;
+  }
+
+private:
+  mutable QString last_;
+};
 
 bool hasLongRun(const QString &text) {
   int run = 0;
@@ -34,7 +76,14 @@ CommandButton::CommandButton(QWidget *container) : QPushButton(container), Contr
 
 TextBox::TextBox(QWidget *container) : QLineEdit(container), Control(this) {
   setMaxLength(unlimited);
-  connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
+  setValidator(new OneLine(this));
+  // A pasted line break that is dropped again leaves the text as it was: no change.
+  connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+    if (text == shown_)
+      return;
+    shown_ = text;
+    emit Change();
+  });
 }
 
 void TextBox::SetText(const QString &text) {
@@ -65,9 +114,11 @@ MultiLineTextBox::MultiLineTextBox(QWidget *container) : QPlainTextEdit(containe
   connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::Change);
 }
 
+// Only the breaks between paragraphs become CR LF; no-break spaces and line separators stay, where
+// toPlainText would turn them into blanks and line feeds.
 QString MultiLineTextBox::Text() const {
-  QString text = toPlainText();
-  text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+  QString text = document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
   return text;
 }
 
@@ -93,6 +144,21 @@ ListBox::ListBox(QWidget *container) : QListWidget(container), Control(this) {
 }
 
 void ListBox::AddItem(const QString &item) { addItem(item); }
+
+int ListBox::ListIndex() const {
+  const QListWidgetItem *current = currentItem();
+  return current && current->isSelected() ? row(current) : -1;
+}
+
+// Qt makes the first entry current when a list without one gets the focus; that is no choice.
+void ListBox::focusInEvent(QFocusEvent *event) {
+  const bool hadCurrent = currentIndex().isValid();
+  settingFromCode_ = true;
+  QListWidget::focusInEvent(event);
+  if (!hadCurrent && currentIndex().isValid())
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  settingFromCode_ = false;
+}
 
 // Removing the selected entry leaves none selected, and raises no Click.
 void ListBox::RemoveItem(int index) {
@@ -178,6 +244,10 @@ int CheckBox::Value() const {
   default:
     return 0;
   }
+}
+
+void CheckBox::nextCheckState() {
+  setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
 void CheckBox::SetValue(int value) {

@@ -36,7 +36,8 @@ signals:
 
 // Change comes on every change of the text, by the user or by code, and not when code sets the
 // text the box already holds. KeyPress sees each typed character first; setting KeyAscii to 0
-// swallows it.
+// swallows it. The box holds one line: of a text pasted, dropped or set from code with line breaks
+// it keeps what stands before the first break, as desktop one-line boxes do.
 class TextBox : public QLineEdit, public Control {
   Q_OBJECT
 public:
@@ -51,9 +52,13 @@ signals:
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;
+
+private:
+  QString shown_;
 };
 
-// A multi-line text box gives and takes its line breaks as CR LF.
+// A multi-line text box gives and takes its line breaks as CR LF; every other character comes
+// back as it was given.
 class MultiLineTextBox : public QPlainTextEdit, public Control {
   Q_OBJECT
 public:
@@ -65,7 +70,8 @@ signals:
   void Change();
 };
 
-// Setting ListIndex from code raises Click as a user's selection does.
+// Setting ListIndex from code raises Click as a user's selection does. ListIndex is the entry the
+// user or code chose: the keyboard focus alone chooses none.
 class ListBox : public QListWidget, public Control {
   Q_OBJECT
 public:
@@ -77,13 +83,16 @@ public:
   int ListCount() const { return count(); }
   QString List(int index) const;
   void SetList(int index, const QString &item);
-  int ListIndex() const { return currentRow(); }
+  int ListIndex() const;
   void SetListIndex(int index);
   QString Text() const { return List(ListIndex()); }
   QStringList Items() const;
 signals:
   void Click();
   void DblClick();
+
+protected:
+  void focusInEvent(QFocusEvent *event) override;
 
 private:
   bool settingFromCode_ = false;
@@ -112,7 +121,8 @@ private:
   bool typed_ = false;
 };
 
-// Value: 0 unchecked, 1 checked, 2 greyed. Setting a new Value from code raises Click.
+// Value: 0 unchecked, 1 checked, 2 greyed. Setting a new Value from code raises Click. Only code
+// greys the box: a click ticks a greyed or clear box and clears a ticked one.
 class CheckBox : public QCheckBox, public Control {
   Q_OBJECT
 public:
@@ -124,6 +134,9 @@ public:
   void SetValue(int value);
 signals:
   void Click();
+
+protected:
+  void nextCheckState() override;
 };
 
 class Frame : public QGroupBox, public Control {

@@ -55,6 +55,8 @@ int MsgBox(const QString &prompt, int buttons, const QString &title) {
     return recorder->answer;
   }
   QMessageBox box(iconOf(buttons), caption, prompt, buttonsOf(buttons));
+  // What the program shows is text, never markup: Qt would guess rich text from a "<b>".
+  box.setTextFormat(Qt::PlainText);
   // The box runs the event loop; the program's other events wait until it is answered.
   const EventQueue::Hold hold;
   return answerOf(box.exec());

@@ -46,12 +46,18 @@ QString GetSetting(const QString &appName, const QString &section, const QString
 
 bool SaveSetting(const QString &appName, const QString &section, const QString &key,
                  const QString &value) {
+  return SaveSettings(appName, section, {{key, value}});
+}
+
+bool SaveSettings(const QString &appName, const QString &section, const Values &values) {
   const Store state = storeState(iniPath(appName));
   if (state == Store::Unusable || state == Store::ReadOnly)
     return false;
+  // One sync: the file is rewritten once, through a temporary file and a rename.
   QSettings settings(iniPath(appName), QSettings::IniFormat);
   settings.beginGroup(section);
-  settings.setValue(key, value);
+  for (const auto &[key, value] : values)
+    settings.setValue(key, value);
   settings.endGroup();
   settings.sync();
   return settings.status() == QSettings::NoError;

@@ -1,11 +1,9 @@
 #include "platform/WebBrowser.h"
 
 #include <QEventLoop>
-#include <QPointer>
 #include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <memory>
 
@@ -17,24 +15,13 @@ WebBrowser *NewPopup() {
   auto *popup = new WebBrowser;
   popup->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(popup->page(), &QWebEnginePage::windowCloseRequested, popup, &QWidget::close);
+  popup->show();
   return popup;
 }
 } // namespace
 
-class WebBrowser::Page : public QWebEnginePage {
-public:
-  explicit Page(WebBrowser *browser)
-      : QWebEnginePage(QWebEngineProfile::defaultProfile(), browser), browser(browser) {}
-
-protected:
-  QWebEnginePage *createWindow(WebWindowType) override { return browser->NewWindowRequested(); }
-
-private:
-  WebBrowser *browser;
-};
-
 WebBrowser::WebBrowser(QWidget *parent) : QWebEngineView(parent), document(this) {
-  setPage(new Page(this));
+  connect(page(), &QWebEnginePage::newWindowRequested, this, &WebBrowser::NewWindowRequested);
   connect(page(), &QWebEnginePage::loadStarted, this,
           [this] { Deliver([this] { emit DownloadBegin(); }); });
   connect(page(), &QWebEnginePage::loadFinished, this,
@@ -65,7 +52,7 @@ void WebBrowser::Stop() { stop(); }
 
 void WebBrowser::Refresh() { reload(); }
 
-QString WebBrowser::LocationURL() const { return url().toString(); }
+QString WebBrowser::LocationURL() const { return QString::fromLatin1(url().toEncoded()); }
 
 void WebBrowser::SetFocus() { setFocus(Qt::OtherFocusReason); }
 
@@ -96,26 +83,27 @@ std::optional<QVariant> WebBrowser::RunScript(const QString &script, int timeout
 
 void WebBrowser::Deliver(std::function<void()> event) { EventQueue::Post(this, std::move(event)); }
 
-QWebEnginePage *WebBrowser::NewWindowRequested() {
+bool WebBrowser::NewWindowAllowed() {
+  bool cancel = false;
+  emit NewWindow2(cancel);
+  return !cancel;
+}
+
+void WebBrowser::NewWindowRequested(QWebEngineNewWindowRequest &request) {
   if (EventQueue::Holding()) {
-    // The page needs its answer now; the held handler decides later whether the window stays.
-    QPointer<WebBrowser> popup(NewPopup());
-    Deliver([this, popup] {
-      bool cancel = false;
-      emit NewWindow2(cancel);
-      if (popup && cancel)
-        popup->deleteLater();
-      else if (popup)
-        popup->show();
+    // The page cannot wait for the held handler, and a window handed to it now would load and run
+    // before the handler could refuse it: the request is dropped, and only a window that the
+    // handler allows opens afterwards, at the requested address.
+    const QUrl url = request.requestedUrl();
+    Deliver([this, url] {
+      if (NewWindowAllowed())
+        NewPopup()->load(url);
     });
-    return popup->page();
+    return;
   }
   // Nothing is held, so the handler runs now and its answer decides.
-  bool cancel = false;
-  EventQueue::Deliver(this, [this, &cancel] { emit NewWindow2(cancel); });
-  if (cancel)
-    return nullptr;
-  WebBrowser *popup = NewPopup();
-  popup->show();
-  return popup->page();
+  bool allowed = false;
+  EventQueue::Deliver(this, [this, &allowed] { allowed = NewWindowAllowed(); });
+  if (allowed)
+    request.openIn(NewPopup()->page());
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QVariant>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineView>
 #include <functional>
 #include <optional>
@@ -18,6 +19,7 @@ public:
   void GoForward();
   void Stop();
   void Refresh();
+  // The address in the browser's encoded form (percent escapes kept), as it goes on the wire.
   QString LocationURL() const;
   void SetFocus();
   HtmlDocument *Document();
@@ -32,11 +34,12 @@ signals:
   void TitleChange(const QString &title);
   void StatusTextChange(const QString &text);
   // Setting Cancel drops the request; otherwise the page opens in a separate top-level window.
+  // Nothing of a cancelled window is loaded or run.
   void NewWindow2(bool &Cancel);
 
 private:
-  class Page;
-  QWebEnginePage *NewWindowRequested();
+  void NewWindowRequested(QWebEngineNewWindowRequest &request);
+  bool NewWindowAllowed();
   void Deliver(std::function<void()> event);
 
   HtmlDocument document;

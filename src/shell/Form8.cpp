@@ -42,8 +42,9 @@ Form8::Form8()
 void Form8::Form_Load() {
   if (modLivrey::blnSkinned)
     modSkin::SkinForm(*this);
-  const QString path = DataFolder::File(QStringLiteral("Help.rtf"));
-  if (!xfileExists::FileExists(path))
+  // The search ignores letter case, so the file is opened under the name it found.
+  const QString path = xfileExists::FoundPath(DataFolder::File(QStringLiteral("Help.rtf")));
+  if (path.isEmpty())
     return;
   blnFound = true;
   rtf1->LoadFile(path);

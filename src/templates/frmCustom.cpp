@@ -1,6 +1,7 @@
 #include "templates/frmCustom.h"
 
 #include "main/Form1.h"
+#include "platform/MsgBox.h"
 #include "shell/modLivrey.h"
 #include "shell/modSkin.h"
 #include "templates/globals.h"
@@ -144,8 +145,16 @@ void frmCustom::cmdDel_Click(int Index) {
     box->SetText(QString());
 }
 
+// A store that fails keeps the window open with the edits in it, so that nothing the user typed
+// is lost and a later "Save and Close" can store it.
 void frmCustom::Command1_Click() {
   StoreTemplates();
-  globals::SaveTemplates();
+  if (!globals::SaveTemplates()) {
+    MsgBox(QStringLiteral("There was an error saving your templates.\r\n\r\nThe settings file "
+                          "could not be written. Your templates are still in this window; "
+                          "choose Save and Close to try again."),
+           vbOKOnly);
+    return;
+  }
   Hide();
 }

@@ -46,11 +46,11 @@ void LoadTemplates() {
 }
 
 bool SaveTemplates() {
-  bool saved = true;
+  SettingsStore::Values values;
   for (int r = 0; r < TemplateCount; ++r)
     for (int f = 0; f < FieldCount; ++f)
-      saved = Settings::Save(Section, Key(r, f), Templates[r].*Fields[f]) && saved;
-  return saved;
+      values.append({Key(r, f), Templates[r].*Fields[f]});
+  return Settings::SaveAll(Section, values);
 }
 
 QString ConvertMessage(const QString &text, const QString &selection) {

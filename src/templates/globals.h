@@ -19,7 +19,8 @@ extern QString MessageTemplate::*const Fields[FieldCount];
 
 // Fills the table from the section "data" of the settings store; absent keys give the defaults.
 void LoadTemplates();
-// Writes all 40 fields to the store; false when the store failed to take one of them.
+// Writes all 40 fields to the store at once; false when the store failed to take them, which
+// then keeps the values it held before.
 bool SaveTemplates();
 
 // Converts text with the first template whose non-empty Name equals selection exactly (the format

@@ -127,15 +127,34 @@ TEST_F(Form1Test, NoPopupsDropsNewWindowsUntilUnticked) {
   f.WebBrowser1->Document()->Call("function () { document.getElementById('blank').click(); }");
   ASSERT_TRUE(WaitUntil([&] { return !answers.isEmpty(); }));
   EXPECT_EQ(answers, QList<bool>{true});
-  // The window the page was given while the handler was held goes with the handler's answer.
-  EXPECT_TRUE(WaitUntil([&] { return browserWindows() == 0; }));
-  EXPECT_EQ(popupCount(), 0);
+  EXPECT_EQ(browserWindows(), 0);
   EXPECT_EQ(f.WebBrowser1->LocationURL(), server.url("/opener").toString());
 
   f.Check1->SetValue(0);
   f.WebBrowser1->Document()->Call("function () { document.getElementById('blank').click(); }");
   EXPECT_TRUE(WaitUntil([&] { return popupCount() == 1; }));
   EXPECT_EQ(f.WebBrowser1->LocationURL(), server.url("/opener").toString());
+}
+
+TEST_F(Form1Test, NoPopupsLoadsNothingOfAWindowAskedForDuringADocumentCall) {
+  Form1 &f = form();
+  server.route("/outer", Page("Outer", "<script>window.open('/inner');</script>"));
+  server.route("/inner", Page("Inner", "<p>inner</p>"));
+  go(server.url("/first").toString());
+  int asked = 0;
+  QObject::connect(f.WebBrowser1, &WebBrowser::NewWindow2, [&](bool &) { ++asked; });
+  // The page asks while the call keeps it busy, so the handler's answer comes after the call.
+  ASSERT_TRUE(f.WebBrowser1->Document()->Call(
+      "function () { window.open('/outer');"
+      " const end = Date.now() + 300; while (Date.now() < end) {} return true; }"));
+  ASSERT_TRUE(WaitUntil([&] { return asked == 1; }));
+  go(server.url("/second").toString());
+
+  for (const QByteArray &head : server.requests())
+    EXPECT_FALSE(head.startsWith("GET /outer ") || head.startsWith("GET /inner "))
+        << head.constData();
+  EXPECT_EQ(browserWindows(), 0);
+  EXPECT_EQ(asked, 1);
 }
 
 TEST_F(Form1Test, TheLocatorReadsTheShownPage) {

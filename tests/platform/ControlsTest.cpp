@@ -1,11 +1,18 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "platform/CommonControls.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/MsgBox.h"
+#include "support/LocalHttpServer.h"
 
 namespace {
 class Window : public Form {
@@ -66,6 +73,112 @@ TEST(ControlsTest, MultiLineTextGivesAndTakesCrLf) {
   EXPECT_EQ(box.Text(), "one\r\ntwo\r\n");
   box.SetText("one\r\ntwo\r\n");
   EXPECT_EQ(changes.count(), 1);
+
+  // A no-break space and a line separator are characters of the text, not a blank and a break.
+  const QString written = QStringLiteral("10\u00a0km\u2028next\r\nend");
+  box.SetText(written);
+  EXPECT_EQ(box.Text(), written);
+}
+
+// A shown, active window, as a user has it: the focus moves with Tab.
+class ShownWindow : public QWidget {
+public:
+  ShownWindow() {
+    resize(300, 300);
+    show();
+    activateWindow();
+    if (!WaitUntil([this] { return QApplication::activeWindow() == this; }))
+      ADD_FAILURE() << "the window never became active";
+  }
+  void tab() {
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : this, &tab);
+  }
+};
+
+TEST(ControlsTest, FocusAloneChoosesNoListEntry) {
+  ShownWindow window;
+  TextBox before(&window);
+  ListBox list(&window);
+  list.Move(0, 600, 3000, 1500);
+  before.show();
+  list.show();
+  for (const char *item : {"a", "b"})
+    list.AddItem(item);
+  QSignalSpy clicks(&list, &ListBox::Click);
+  before.setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return before.hasFocus(); }));
+
+  window.tab();
+  ASSERT_TRUE(WaitUntil([&] { return list.hasFocus(); }));
+  EXPECT_EQ(list.ListIndex(), -1);
+  EXPECT_EQ(list.Text(), "");
+  EXPECT_EQ(clicks.count(), 0);
+
+  // The window losing and regaining the activation chooses nothing either.
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return other.isActiveWindow(); }));
+  window.activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return list.hasFocus(); }));
+  EXPECT_EQ(list.ListIndex(), -1);
+  EXPECT_EQ(clicks.count(), 0);
+
+  // A key that moves the choice chooses.
+  QTest::keyClick(&list, Qt::Key_Down);
+  EXPECT_EQ(list.ListIndex(), 0);
+  EXPECT_EQ(clicks.count(), 1);
+  QTest::keyClick(&list, Qt::Key_Down);
+  EXPECT_EQ(list.Text(), "b");
+  EXPECT_EQ(clicks.count(), 2);
+}
+
+TEST(ControlsTest, ListEntryIsChosenByAClick) {
+  ShownWindow window;
+  ListBox list(&window);
+  list.Move(0, 0, 3000, 1500);
+  list.show();
+  for (const char *item : {"a", "b"})
+    list.AddItem(item);
+  QSignalSpy clicks(&list, &ListBox::Click);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                    list.visualItemRect(list.item(1)).center());
+  EXPECT_EQ(list.ListIndex(), 1);
+  EXPECT_EQ(clicks.count(), 1);
+}
+
+// Each case: what the box holds with the cursor after `before`, what is pasted, what it holds.
+TEST(ControlsTest, ALineBoxNeverHoldsALineBreak) {
+  struct Case {
+    QString before, after, pasted, expected;
+  } cases[] = {
+      {"", "", "bob\r\n", "bob"},     {"", "", "bob\n", "bob"},
+      {"", "", "bob\rsecond", "bob"}, {"ab", "cd", "one\r\ntwo", "abonecd"},
+      {"bob", "", "\r\n", "bob"},     {"", "", "\r\nafter", ""},
+  };
+  ShownWindow window;
+  for (const Case &c : cases) {
+    TextBox box(&window);
+    box.SetText(c.before + c.after);
+    box.setCursorPosition(int(c.before.size()));
+    box.show();
+    box.setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return box.hasFocus(); }));
+    QSignalSpy changes(&box, &TextBox::Change);
+    QGuiApplication::clipboard()->setText(c.pasted);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), c.expected) << qPrintable(c.pasted);
+    EXPECT_EQ(changes.count(), c.expected == c.before + c.after ? 0 : 1) << qPrintable(c.pasted);
+  }
+
+  // The same holds for text set from code, and in a password box.
+  TextBox password(&window);
+  password.SetPasswordChar("*");
+  password.SetText("secret\r\n");
+  EXPECT_EQ(password.Text(), "secret");
+  password.SetText("a\nb");
+  EXPECT_EQ(password.Text(), "a");
 }
 
 TEST(ControlsTest, TextBoxesKeepEveryCharacterTheyAreGiven) {
@@ -138,6 +251,42 @@ TEST(ControlsTest, CheckBoxValueFromCodeRaisesClick) {
   check.SetValue(2);
   EXPECT_EQ(check.Value(), 2);
   EXPECT_EQ(clicks.count(), 2);
+}
+
+TEST(ControlsTest, ClicksNeverGreyACheckBox) {
+  ShownWindow window;
+  CheckBox check(&window);
+  check.SetCaption("Show at Startup");
+  check.Move(0, 0, 2000, 300);
+  check.show();
+  check.SetValue(2);
+  QList<int> values;
+  for (int i = 0; i < 4; ++i) {
+    QTest::mouseClick(&check, Qt::LeftButton, {}, QPoint(5, check.height() / 2));
+    values << check.Value();
+  }
+  EXPECT_EQ(values, QList<int>({1, 0, 1, 0}));
+}
+
+// The real box, answered by the test as soon as it shows: the text is shown as it is written.
+TEST(MsgBoxTest, ShowsItsTextAsPlainText) {
+  const QString prompt = QStringLiteral("I <b>love</b> it\r\n<a href='http://x'>x</a>\r\n\r\n");
+  QString shown;
+  Qt::TextFormat format = Qt::AutoText;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box)
+      return;
+    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    shown = label ? label->text() : QString();
+    format = label ? label->textFormat() : Qt::AutoText;
+    box->accept();
+  });
+  answer.start(0);
+  EXPECT_EQ(MsgBox(prompt, vbOKOnly, "message preview"), vbOK);
+  EXPECT_EQ(shown, prompt);
+  EXPECT_EQ(format, Qt::PlainText);
 }
 
 TEST(ControlsTest, TabStripSelectionFromCodeRaisesClick) {

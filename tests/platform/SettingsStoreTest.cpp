@@ -10,7 +10,22 @@
 
 namespace {
 
-using SettingsStoreTest = TestEnv;
+class SettingsStoreTest : public TestEnv {
+protected:
+  QString ini() const { return configDir.filePath("Postwright.ini"); }
+  QByteArray iniBytes() const {
+    QFile file(ini());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  // Takes the user's write permission from the settings file.
+  void makeReadOnly() { ASSERT_EQ(::chmod(QFile::encodeName(ini()).constData(), 0400), 0); }
+  void expectUntouched(const QByteArray &before) {
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(ini()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0400u);
+    EXPECT_EQ(iniBytes(), before);
+  }
+};
 
 TEST_F(SettingsStoreTest, ValuesComeBackExactly) {
   const QString values[] = {
@@ -72,20 +87,12 @@ TEST_F(SettingsStoreTest, ReportsAStoreThatCannotBeWritten) {
 
 TEST_F(SettingsStoreTest, AFileTheUserMayNotWriteKeepsItsContentAndMode) {
   ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "lastSubject", "kept"));
-  const QString ini = configDir.filePath("Postwright.ini");
-  QFile file(ini);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray before = file.readAll();
-  file.close();
-  ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0400), 0);
+  const QByteArray before = iniBytes();
+  makeReadOnly();
 
   EXPECT_FALSE(SettingsStore::SaveSetting("Postwright", "data", "lastSubject", "new"));
   EXPECT_EQ(SettingsStore::GetSetting("Postwright", "data", "lastSubject", "default"), "kept");
-  struct stat st;
-  ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0400u);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), before);
+  expectUntouched(before);
 }
 
 TEST_F(SettingsStoreTest, AStoreThatIsNoRegularFileIsNeitherReadNorReplaced) {
@@ -104,6 +111,43 @@ TEST_F(SettingsStoreTest, AStoreThatIsNoRegularFileIsNeitherReadNorReplaced) {
     if (pipe)
       ASSERT_TRUE(QFile::remove(ini));
   }
+}
+
+// What the section "data" and its neighbour hold, as the store reads them back.
+QStringList storedData() {
+  QStringList values;
+  for (const char *key : {"kept", "first", "empty", "new"})
+    values << SettingsStore::GetSetting("Postwright", "data", key, "absent");
+  values << SettingsStore::GetSetting("Postwright", "Settings", "first", "absent");
+  return values;
+}
+
+const SettingsStore::Values Batch = {{"first", "one"}, {"empty", ""}, {"new", " padded "}};
+
+TEST_F(SettingsStoreTest, ABatchIsStoredWhole) {
+  ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "kept", "k"));
+  ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "first", "old"));
+  ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "Settings", "first", "other section"));
+
+  ASSERT_TRUE(SettingsStore::SaveSettings("Postwright", "data", Batch));
+  EXPECT_EQ(storedData(), QStringList({"k", "one", "", " padded ", "other section"}));
+}
+
+// A store that refuses the batch keeps every value it held and gains no key: never a mix of old
+// and new. Once the file may be written again, the same batch goes in whole.
+TEST_F(SettingsStoreTest, ABatchTheFileRefusesChangesNothing) {
+  ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "kept", "k"));
+  ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "first", "old"));
+  const QByteArray before = iniBytes();
+  makeReadOnly();
+
+  EXPECT_FALSE(SettingsStore::SaveSettings("Postwright", "data", Batch));
+  EXPECT_EQ(storedData(), QStringList({"k", "old", "absent", "absent", "absent"}));
+  expectUntouched(before);
+
+  ASSERT_EQ(::chmod(QFile::encodeName(ini()).constData(), 0600), 0);
+  EXPECT_TRUE(SettingsStore::SaveSettings("Postwright", "data", Batch));
+  EXPECT_EQ(storedData(), QStringList({"k", "one", "", " padded ", "absent"}));
 }
 
 } // namespace

@@ -49,6 +49,16 @@ protected:
 
   QVariant PageScript(const QString &script) { return RunPageScript(browser.page(), script); }
 
+  // Whether the server was asked for this target, exactly as written, in a request after the
+  // first `from`.
+  bool Requested(const QString &target, qsizetype from = 0) const {
+    const QList<QByteArray> heads = server.requests();
+    for (qsizetype i = from; i < heads.size(); ++i)
+      if (heads[i].startsWith("GET " + target.toUtf8() + " "))
+        return true;
+    return false;
+  }
+
   // Browser windows other than the one under test.
   QList<WebBrowser *> Popups(bool visibleOnly = true) {
     QList<WebBrowser *> found;
@@ -75,6 +85,37 @@ TEST_F(WebBrowserTest, NavigateReportsBeginTitleAndCompleteAndTheLocation) {
   EXPECT_EQ(seen.last(), "complete");
   EXPECT_TRUE(seen.contains("title First page")) << seen.join(", ").toStdString();
   EXPECT_EQ(browser.LocationURL(), server.url("/first").toString());
+}
+
+TEST_F(WebBrowserTest, TheLocationKeepsTheEscapesThatTheRequestCarries) {
+  server.route("/a%20b", Page("Blank", ""));
+  server.route("/caf%C3%A9", Page("Accent", ""));
+  server.route("/q", Page("Query", ""));
+  const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+  // Addresses given to Navigate, or followed by the page itself from the first page.
+  const struct {
+    bool byPage;
+    QString text, target;
+  } cases[] = {{false, "/a%20b", "/a%20b"},
+               {false, "/a b", "/a%20b"},
+               {false, "/caf%C3%A9", "/caf%C3%A9"},
+               {false, QStringLiteral(u"/caf\u00e9"), "/caf%C3%A9"},
+               {false, "/q?x=a%26b%20c", "/q?x=a%26b%20c"},
+               {true, "/a b", "/a%20b"},
+               {true, QStringLiteral(u"/caf\u00e9"), "/caf%C3%A9"}};
+  for (const auto &c : cases) {
+    if (c.byPage)
+      Load("/first");
+    const int before = completed;
+    const qsizetype asked = server.requests().size();
+    if (c.byPage)
+      PageScript("location.href = '" + c.text + "'; true");
+    else
+      browser.Navigate(origin + c.text);
+    ASSERT_TRUE(WaitUntil([&] { return completed > before; })) << c.text.toStdString();
+    EXPECT_EQ(browser.LocationURL(), QString(origin + c.target)) << c.text.toStdString();
+    EXPECT_TRUE(Requested(c.target, asked)) << c.text.toStdString();
+  }
 }
 
 TEST_F(WebBrowserTest, NavigateTakesTextAsTheUserTypesIt) {
@@ -163,9 +204,12 @@ TEST_P(NewWindowTest, CancelDropsTheRequestOtherwiseASeparateWindowOpens) {
   if (c.trigger == PopupCase::DuringDocumentCall)
     EXPECT_EQ(seen, QStringList({"returned", "new window"}));
 
+  EXPECT_EQ(browser.LocationURL(), server.url("/opener").toString());
   if (c.cancel) {
-    // A window the page was given while the handler was held goes once the handler said no.
-    EXPECT_TRUE(WaitUntil([&] { return Popups(false).isEmpty(); }));
+    // Nothing of the refused window is asked for or shown, also once a later page has loaded.
+    Load("/second");
+    EXPECT_FALSE(Requested("/popup"));
+    EXPECT_TRUE(Popups(false).isEmpty());
   } else {
     const QString popupUrl = server.url("/popup").toString();
     EXPECT_TRUE(WaitUntil([&] {
@@ -174,7 +218,6 @@ TEST_P(NewWindowTest, CancelDropsTheRequestOtherwiseASeparateWindowOpens) {
     }));
     EXPECT_TRUE(Popups().value(0) && Popups()[0]->isWindow());
   }
-  EXPECT_EQ(browser.LocationURL(), server.url("/opener").toString());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -139,16 +139,35 @@ TEST_F(HelpWindowTest, WithoutTheDocumentNothingIsShown) {
   EXPECT_TRUE(boxes.boxes.isEmpty());
 }
 
-TEST_F(HelpWindowTest, ADocumentThatCannotBeReadLeavesTheViewEmpty) {
-  // Found by its name in any letter case, but not opened under the name the program asks for.
-  writeData("HELP.RTF", "{\\rtf1 unreachable}");
-  Settings::Save("Settings", "showHelp", "0");
-  load();
-  viewHelp();
-  ASSERT_TRUE(helpShown());
-  EXPECT_TRUE(topmost());
-  EXPECT_EQ(help()->rtf1->Text(), "");
-  EXPECT_EQ(help()->Check1->Value(), 0);
+// The search ignores letter case; the document is read under the name the folder gives it.
+TEST_F(HelpWindowTest, TheDocumentIsShownWhateverTheCaseOfItsName) {
+  for (const char *name : {"help.rtf", "HELP.RTF", "hElP.rTf"}) {
+    SCOPED_TRACE(name);
+    writeData(name, "{\\rtf1 Help under " + QByteArray(name) + "}");
+    Settings::Save("Settings", "showHelp", "0");
+    restart();
+    viewHelp();
+    ASSERT_TRUE(helpShown());
+    EXPECT_TRUE(topmost());
+    EXPECT_EQ(help()->rtf1->Text(), QString("Help under ") + name);
+    EXPECT_EQ(help()->Check1->Value(), 0);
+    ASSERT_TRUE(QFile::remove(dataPath(name)));
+  }
 }
 
 } // namespace
+
+TEST_F(HelpWindowTest, OnlyTheStoredValueGreysTheBoxAndClicksTickOrClearIt) {
+  shipHelp();
+  Settings::Save("Settings", "showHelp", "2");
+  load();
+  viewHelp();
+  ASSERT_TRUE(helpShown());
+  ASSERT_EQ(help()->Check1->Value(), 2);
+  QStringList written;
+  for (int i = 0; i < 3; ++i) {
+    help()->Check1->click();
+    written << Settings::Get("Settings", "showHelp", "absent");
+  }
+  EXPECT_EQ(written, QStringList({"1", "0", "1"}));
+}

@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
+
+#include <sys/stat.h>
 
 #include "common/Settings.h"
 #include "support/Fixtures.h"
@@ -39,7 +42,6 @@ QStringList storedRow(const QString &prefix) {
     values << Settings::Get("data", prefix + field, "absent");
   return values;
 }
-
 
 // Which controls of each row are enabled: name, the four pieces, del.
 struct RowState {
@@ -282,4 +284,53 @@ TEST_F(frmCustomTest, TwoRowsWithTheSameNameAreListedTwice) {
             QStringList({"text", "html", "ubb", "ezboard", "dup", "dup"}));
   EXPECT_EQ(Settings::Get("data", "cust01Name", "absent"), "dup");
   EXPECT_EQ(Settings::Get("data", "cust04Name", "absent"), "dup");
+}
+
+TEST_F(frmCustomTest, SavingWithoutChangesStoresAll40Keys) {
+  frmCustom &f = options();
+  f.Command1->click();
+
+  const char *const prefixes[] = {"html",   "ubb",    "ez",     "cust01",
+                                  "cust02", "cust03", "cust04", "cust05"};
+  for (int row = 0; row < frmCustom::RowCount; ++row)
+    EXPECT_EQ(storedRow(prefixes[row]), row < 3 ? Defaults[row] : QStringList({"", "", "", "", ""}))
+        << prefixes[row];
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+  EXPECT_FALSE(f.Visible());
+}
+
+// A settings file the user may not write: the table and the format list take the edits as
+// always, but the window says so and stays open with them until a save succeeds.
+TEST_F(frmCustomTest, AFailedStoreKeepsTheEditorOpenWithTheEdits) {
+  frmCustom &f = options();
+  const QString ini = configDir.filePath("Postwright.ini");
+  ASSERT_TRUE(QFile::exists(ini));
+  ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0400), 0);
+
+  const QStringList mine = {"mine", "<", "|", ">", "@"};
+  fillRow(f, 3, mine);
+  f.Check1->click();
+  f.txtLinkOpen01[0]->SetText("<A HREF='");
+  f.Command1->click();
+
+  ASSERT_EQ(boxes.boxes.size(), 1);
+  EXPECT_TRUE(boxes.boxes[0].prompt.startsWith("There was an error saving your templates."))
+      << boxes.boxes[0].prompt.toStdString();
+  EXPECT_EQ(boxes.boxes[0].buttons, vbOKOnly);
+  EXPECT_TRUE(f.Visible());
+  EXPECT_EQ(rowTexts(f, 3), mine);
+  EXPECT_EQ(f.txtLinkOpen01[0]->Text(), "<A HREF='");
+  EXPECT_EQ(f.Check1->Value(), 1);
+  EXPECT_EQ(storedRow("cust01"), QStringList({"absent", "absent", "absent", "absent", "absent"}));
+  EXPECT_EQ(Settings::Get("data", "htmlLinkOpen01", "absent"), "absent");
+  EXPECT_EQ(globals::Templates[3].Name, "mine");
+  EXPECT_EQ(ComboItems(*form().cmbConvert),
+            QStringList({"text", "html", "ubb", "ezboard", "mine"}));
+
+  ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0600), 0);
+  f.Command1->click();
+  EXPECT_EQ(boxes.boxes.size(), 1);
+  EXPECT_FALSE(f.Visible());
+  EXPECT_EQ(storedRow("cust01"), mine);
+  EXPECT_EQ(Settings::Get("data", "htmlLinkOpen01", "absent"), "<A HREF='");
 }
