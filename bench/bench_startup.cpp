@@ -14,8 +14,9 @@
 #include "support/Headless.h"
 
 namespace {
-// A sealed password as the login file stores it: Base64 of a nonce, a tag and a few bytes.
-const QByteArray Sealed = QByteArray(24 + 16 + 8, '\x5a').toBase64();
+// A sealed password as the login file stores it: the mark, then Base64 of a nonce, a tag and a
+// few bytes.
+const QByteArray Sealed = "pw1:" + QByteArray(24 + 16 + 8, '\x5a').toBase64();
 
 QByteArray LoginFile(int records) {
   QByteArray file;

@@ -1,5 +1,8 @@
 #include "common/DataFiles.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "common/xfileExists.h"
 #include "platform/DataFolder.h"
 #include "platform/DataProtection.h"
@@ -40,10 +43,30 @@ void CreateMissing(const QStringList &names) {
 namespace {
 const QString LockedMark = QStringLiteral("%*");
 
-QString escapeUser(QString user) {
-  user.replace(QLatin1Char('%'), QLatin1String("%25"));
-  user.replace(QLatin1Char('|'), QLatin1String("%7C"));
-  return user;
+// The characters a user name must not carry into a row or a record: "|" ends it, CR and LF end
+// the record's line, and "%" begins an escape.
+const struct {
+  QChar c;
+  QLatin1String code;
+} Escapes[] = {
+    {QLatin1Char('%'), QLatin1String("%25")},
+    {QLatin1Char('|'), QLatin1String("%7C")},
+    {QLatin1Char('\r'), QLatin1String("%0D")},
+    {QLatin1Char('\n'), QLatin1String("%0A")},
+};
+
+QString escapeUser(const QString &user) {
+  QString text;
+  text.reserve(user.size());
+  for (const QChar c : user) {
+    const auto *e = std::find_if(std::begin(Escapes), std::end(Escapes),
+                                 [c](const auto &escape) { return escape.c == c; });
+    if (e != std::end(Escapes))
+      text += e->code;
+    else
+      text += c;
+  }
+  return text;
 }
 
 QString unescapeUser(const QString &text) {
@@ -51,12 +74,12 @@ QString unescapeUser(const QString &text) {
   user.reserve(text.size());
   for (int i = 0; i < text.size(); ++i) {
     const QStringView rest = QStringView(text).mid(i);
-    if (rest.startsWith(QLatin1String("%25"))) {
-      user += QLatin1Char('%');
-      i += 2;
-    } else if (rest.startsWith(QLatin1String("%7C"))) {
-      user += QLatin1Char('|');
-      i += 2;
+    const auto *e =
+        std::find_if(std::begin(Escapes), std::end(Escapes),
+                     [rest](const auto &escape) { return rest.startsWith(escape.code); });
+    if (e != std::end(Escapes)) {
+      user += e->c;
+      i += e->code.size() - 1;
     } else {
       user += text[i];
     }
@@ -94,8 +117,8 @@ Login ParseLoginRecord(const QString &record) {
   const int last = record.lastIndexOf(QLatin1Char('|'));
   const QString address = record.left(first);
   if (last == first)
-    return {address, MakeLoginRow(record.mid(first + 1), QString())};
-  const QString user = record.mid(first + 1, last - first - 1);
+    return {address, MakeLoginRow(unescapeUser(record.mid(first + 1)), QString())};
+  const QString user = unescapeUser(record.mid(first + 1, last - first - 1));
   const QString field = record.mid(last + 1);
   QString plain;
   if (DataProtection::Unprotect(field, &plain))
@@ -110,7 +133,7 @@ QString FormatLoginRecord(const QString &address, const QString &row) {
   const QString sealed = parts.locked ? parts.password : DataProtection::Protect(parts.password);
   if (sealed.isEmpty())
     return QString();
-  return address + QLatin1Char('|') + parts.user + QLatin1Char('|') + sealed;
+  return address + QLatin1Char('|') + escapeUser(parts.user) + QLatin1Char('|') + sealed;
 }
 
 } // namespace DataFiles

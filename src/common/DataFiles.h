@@ -27,19 +27,20 @@ struct LoginRow {
   QString password; // plain text, or the sealed text when locked
   bool locked = false;
 };
-// The row is the user name, "|" and the password, as long as the user name holds no "|" and no
-// "%" (those are escaped, so the first "|" always ends the user name); a locked row starts with
-// "%*". An empty user name and password give "|".
+// The row is the user name, "|" and the password, as long as the user name holds no "%", "|",
+// CR or LF (those are escaped as "%25", "%7C", "%0D" and "%0A", so the first "|" always ends the
+// user name); a locked row starts with "%*". An empty user name and password give "|".
 QString MakeLoginRow(const QString &user, const QString &password);
 QString MakeLockedLoginRow(const QString &user, const QString &sealed);
 LoginRow SplitLoginRow(const QString &row);
 
 // Login record rule, reading: the address before the first "|", the password field after the
-// last "|", the user name between. The field is unprotected; one that is not in protected form
-// is a plain password of an older file; one in protected form that does not open gives a
-// locked row.
+// last "|", the user name between, escaped as in the row. The field is unprotected; one that is
+// not in protected form is a plain password of an older file; one in protected form that does
+// not open gives a locked row.
 Login ParseLoginRecord(const QString &record);
-// Login record rule, writing: address|user|protected password. Empty when the password cannot be
-// protected, so that no password is ever written in the clear or lost.
+// Login record rule, writing: address|user|protected password, the user name escaped as in the
+// row, so that no user name ends the record's line. Empty when the password cannot be protected,
+// so that no password is ever written in the clear or lost.
 QString FormatLoginRecord(const QString &address, const QString &row);
 } // namespace DataFiles

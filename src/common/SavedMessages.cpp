@@ -10,17 +10,26 @@ const QString CrLf = QStringLiteral("\r\n");
 const QLatin1String Br("[br]");
 const QLatin1String Pipe("[pipe]");
 
-QString escapePipes(QString text) { return text.replace(QLatin1Char('|'), Pipe); }
+// Every line break as "[br]" and every "|" as "[pipe]", so a field neither ends the record's
+// line nor cuts it.
+QString encodeField(QString text) {
+  text.replace(QLatin1Char('|'), Pipe);
+  text.replace(CrLf, Br);
+  text.replace(QLatin1Char('\r'), Br);
+  text.replace(QLatin1Char('\n'), Br);
+  return text;
+}
+
+QString decodeField(QString text) {
+  text.replace(Br, CrLf, Qt::CaseInsensitive);
+  return text.replace(Pipe, QLatin1String("|"));
+}
 } // namespace
 
 namespace SavedMessages {
 
 QString EncodeRecord(const QString &message, const QString &subject) {
-  QString encoded = escapePipes(message);
-  encoded.replace(CrLf, Br);
-  encoded.replace(QLatin1Char('\r'), Br);
-  encoded.replace(QLatin1Char('\n'), Br);
-  return encoded + QLatin1Char('|') + escapePipes(subject);
+  return encodeField(message) + QLatin1Char('|') + encodeField(subject);
 }
 
 Entry DecodeRecord(const QString &line) {
@@ -29,13 +38,10 @@ Entry DecodeRecord(const QString &line) {
     return entry;
   entry.empty = false;
   const QStringList pieces = line.split(QLatin1Char('|'));
-  entry.message = pieces[0];
-  entry.message.replace(Br, CrLf, Qt::CaseInsensitive);
-  entry.message.replace(Pipe, QLatin1String("|"));
+  entry.message = decodeField(pieces[0]);
   if (pieces.size() > 1) {
     entry.hasSubject = true;
-    entry.subject = pieces[1];
-    entry.subject.replace(Pipe, QLatin1String("|"));
+    entry.subject = decodeField(pieces[1]);
   }
   return entry;
 }

@@ -135,12 +135,13 @@ QString Protect(const QString &plain) {
   randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
   crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, bytes(message), message.size(), nonce,
                         bytes(key));
-  return QString::fromLatin1(sealed.toBase64());
+  return Mark + QString::fromLatin1(sealed.toBase64());
 }
 
 bool Unprotect(const QString &text, QString *plain) {
+  const QStringView base64 = text.startsWith(Mark) ? QStringView(text).mid(Mark.size()) : text;
   const auto decoded =
-      QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+      QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded)
     return false;
   const QByteArray &sealed = decoded.decoded;

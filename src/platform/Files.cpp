@@ -153,6 +153,9 @@ bool WriteAll(const QString &path, const QString &text) {
   if (info.exists() && (!info.isWritable() || !(info.permissions() & writeBits)))
     return false;
   QSaveFile file(native);
+  // A folder that takes no new file leaves no room for the temporary one: the file is then
+  // rewritten in place rather than not at all.
+  file.setDirectWriteFallback(true);
   if (!file.open(QIODevice::WriteOnly))
     return false;
   const QByteArray bytes = text.toUtf8();

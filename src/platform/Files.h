@@ -17,7 +17,8 @@ QString Dir(const QString &pathPattern, bool *ok = nullptr);
 bool ReadLines(const QString &path, QStringList *lines);
 
 // Rewrites the whole file through a temporary file and a rename: a crash never leaves half a
-// file, and a file that cannot be written keeps its content.
+// file, and a file that cannot be written keeps its content. Where the folder takes no new file,
+// a writable file is rewritten in place instead.
 bool WriteAll(const QString &path, const QString &text);
 
 // Appends, creating the file when it is absent.

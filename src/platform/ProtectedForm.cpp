@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <sodium.h>
 
+#include "platform/DataProtection.h"
+
 namespace {
 // Far beyond any password; a longer text is taken as plain.
 constexpr int MaxCiphertext = 4096;
@@ -11,10 +13,13 @@ constexpr int MaxCiphertext = 4096;
 namespace DataProtection {
 
 bool IsProtectedForm(const QString &text) {
-  for (const QChar c : text)
+  if (!text.startsWith(Mark))
+    return false;
+  const QStringView base64 = QStringView(text).mid(Mark.size());
+  for (const QChar c : base64)
     if (c.unicode() > 0x7f)
       return false;
-  const QByteArray ascii = text.toLatin1();
+  const QByteArray ascii = base64.toLatin1();
   const auto decoded =
       QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded)

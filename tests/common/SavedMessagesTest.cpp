@@ -12,21 +12,24 @@ using SavedMessagesTest = TestEnv;
 
 TEST(SavedMessageRecordTest, MessageAndSubjectComeBackAsTheyWere) {
   const struct {
-    const char *message, *subject, *line, *shown;
+    const char *message, *subject, *line, *shown, *shownSubject;
   } cases[] = {
-      {"first\r\nsecond", "subj", "first[br]second|subj", "first\r\nsecond"},
-      {"a|b", "s", "a[pipe]b|s", "a|b"},
-      {"m", "x|y", "m|x[pipe]y", "m"},
-      {"||", "|", "[pipe][pipe]|[pipe]", "||"},
-      {"", "s", "|s", ""},
-      {"m", "", "m|", "m"},
+      {"first\r\nsecond", "subj", "first[br]second|subj", "first\r\nsecond", "subj"},
+      {"a|b", "s", "a[pipe]b|s", "a|b", "s"},
+      {"m", "x|y", "m|x[pipe]y", "m", "x|y"},
+      {"||", "|", "[pipe][pipe]|[pipe]", "||", "|"},
+      {"", "s", "|s", "", "s"},
+      {"m", "", "m|", "m", ""},
       // Every line break is written "[br]", so a record is always one line.
-      {"lone\rcr", "s", "lone[br]cr|s", "lone\r\ncr"},
-      {"lone\nlf", "s", "lone[br]lf|s", "lone\r\nlf"},
-      {"a\r\n\r\nb\r\n", "s", "a[br][br]b[br]|s", "a\r\n\r\nb\r\n"},
+      {"lone\rcr", "s", "lone[br]cr|s", "lone\r\ncr", "s"},
+      {"lone\nlf", "s", "lone[br]lf|s", "lone\r\nlf", "s"},
+      {"a\r\n\r\nb\r\n", "s", "a[br][br]b[br]|s", "a\r\n\r\nb\r\n", "s"},
+      {"m", "two\r\nlines", "m|two[br]lines", "m", "two\r\nlines"},
+      {"m", "\rcr\nlf\r\n", "m|[br]cr[br]lf[br]", "m", "\r\ncr\r\nlf\r\n"},
       // Typed tokens read as the tokens they are.
-      {"x[BR]y", "s", "x[BR]y|s", "x\r\ny"},
-      {"[|br]", "s", "[[pipe]br]|s", "[|br]"},
+      {"x[BR]y", "s", "x[BR]y|s", "x\r\ny", "s"},
+      {"m", "x[Br]y", "m|x[Br]y", "m", "x\r\ny"},
+      {"[|br]", "s", "[[pipe]br]|s", "[|br]", "s"},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(SavedMessages::EncodeRecord(c.message, c.subject), c.line) << c.line;
@@ -34,7 +37,7 @@ TEST(SavedMessageRecordTest, MessageAndSubjectComeBackAsTheyWere) {
     EXPECT_FALSE(entry.empty);
     EXPECT_EQ(entry.message, c.shown) << c.line;
     EXPECT_TRUE(entry.hasSubject);
-    EXPECT_EQ(entry.subject, c.subject) << c.line;
+    EXPECT_EQ(entry.subject, c.shownSubject) << c.line;
   }
 }
 
@@ -81,6 +84,11 @@ TEST_F(SavedMessagesTest, SavingDropsBlankLinesAndAppendsOneLine) {
   QFile::remove(dataPath("messages.txt"));
   ASSERT_TRUE(SavedMessages::Save(path, "two\r\nlines", "s"));
   EXPECT_EQ(readData("messages.txt"), "two[br]lines|s\r\n");
+  // A subject with line breaks is one entry of the list too.
+  ASSERT_TRUE(SavedMessages::Save(path, "m", "sub\r\nject"));
+  QStringList lines;
+  ASSERT_TRUE(SavedMessages::ReadEntries(path, &lines));
+  EXPECT_EQ(lines, QStringList({"two[br]lines|s", "m|sub[br]ject"}));
 }
 
 TEST_F(SavedMessagesTest, DeletingRemovesEveryEqualLine) {

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,7 +28,7 @@ protected:
     ASSERT_TRUE(WaitUntil([&] { return form().WebBrowser1->LocationURL() == address; }));
   }
 
-  // The records of "posts2.txt" as address, user name and password field.
+  // The records of "posts2.txt" as address, user name as read back, and password field.
   struct Record {
     QString address, user, field;
   };
@@ -35,10 +37,17 @@ protected:
     EXPECT_TRUE(DataFiles::ReadRecords(DataFolder::File("posts2.txt"), &lines));
     QList<Record> result;
     for (const QString &line : lines) {
-      const int first = line.indexOf('|'), last = line.lastIndexOf('|');
-      result.append({line.left(first), line.mid(first + 1, last - first - 1), line.mid(last + 1)});
+      const DataFiles::Login login = DataFiles::ParseLoginRecord(line);
+      result.append({login.address, DataFiles::SplitLoginRow(login.row).user,
+                     line.mid(line.lastIndexOf('|') + 1)});
     }
     return result;
+  }
+  // Closes the main window as the user does and loads it again, as the next run does.
+  Form1 &restart() {
+    form().close();
+    EXPECT_TRUE(WaitUntil([] { return Forms::Loaded<Form1>() == nullptr; }));
+    return load();
   }
   static QString opened(const QString &field) {
     QString plain;
@@ -85,6 +94,26 @@ TEST_F(ForumLoginsTest, AddingThePageTwiceAddsOneForumAndEveryKeystrokeIsSaved) 
   emit f.lstPosts2->DblClick();
   EXPECT_TRUE(WaitUntil([&] { return f.WebBrowser1->LocationURL() == forum; }));
   EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+// The boxes already show what a new forum starts with, so setting them changes nothing: the new
+// row is written from them all the same.
+TEST_F(ForumLoginsTest, ASecondForumAddedRightAfterTheFirstHoldsWhatTheBoxesShow) {
+  Form1 &f = load();
+  go("/forum");
+  f.cmdAdd2->click();
+  go("/other");
+  f.cmdAdd2->click();
+
+  EXPECT_EQ(f.lstPosts2->ListIndex(), 1);
+  EXPECT_EQ(f.txtUsername->Text(), "Enter Username");
+  EXPECT_EQ(f.txtPassword->Text(), "");
+  EXPECT_EQ(f.lstLogins->Items(), QStringList({"Enter Username|", "Enter Username|"}));
+  const QList<Record> written = records();
+  ASSERT_EQ(written.size(), 2);
+  EXPECT_EQ(written[1].address, server.url("/other").toString());
+  EXPECT_EQ(written[1].user, "Enter Username");
+  EXPECT_EQ(opened(written[1].field), "");
 }
 
 TEST_F(ForumLoginsTest, RemovingTheLastForumLeavesTheFileEmpty) {
@@ -171,23 +200,32 @@ TEST_F(ForumLoginsTest, APasswordThatCannotBeProtectedLeavesTheFileAsItWas) {
 }
 
 // A password sealed under a key that is gone is not shown, not sealed again as text, and comes
-// back when the key does.
-TEST_F(ForumLoginsTest, APasswordWhoseKeyIsLostIsWrittenBackUnchanged) {
+// back when the key does; a plain one beside it that has the shape of Base64 is shown and sealed.
+TEST_F(ForumLoginsTest, APlainPasswordIsSealedAndOneWhoseKeyIsLostIsWrittenBackUnchanged) {
   QTemporaryDir oldKey;
   UserConfig::SetForTesting(oldKey.path());
   const QString sealed = DataProtection::Protect("old secret");
   UserConfig::SetForTesting(configDir.path());
-  writeData("posts2.txt", ("f|u|" + sealed + "\r\n\r\ng|v|plain\r\n\r\n").toUtf8());
+  const QString plain = "0123456789abcdefghijABCDEFGHIJ0123456789abcdefghijABCDEF";
+  writeData("posts2.txt", ("f|u|" + sealed + "\r\n\r\ng|v|" + plain + "\r\n\r\n").toUtf8());
 
-  Form1 &f = load();
-  f.lstPosts2->SetListIndex(1);
-  f.lstPosts2->SetListIndex(0);
-  EXPECT_EQ(f.txtUsername->Text(), "u");
-  EXPECT_EQ(f.txtPassword->Text(), "");
-  type(f.txtUsername, "2");
+  Form1 *f = &load();
+  f->lstPosts2->SetListIndex(1);
+  EXPECT_EQ(f->txtPassword->Text(), plain);
+  f->lstPosts2->SetListIndex(0);
+  EXPECT_EQ(f->txtUsername->Text(), "u");
+  EXPECT_EQ(f->txtPassword->Text(), "");
+  type(f->txtUsername, "2");
   EXPECT_EQ(records()[0].user, "u2");
   EXPECT_EQ(records()[0].field, sealed);
-  EXPECT_EQ(opened(records()[1].field), "plain");
+  EXPECT_TRUE(records()[1].field.startsWith(DataProtection::Mark));
+  EXPECT_EQ(opened(records()[1].field), plain);
+  EXPECT_FALSE(readData("posts2.txt").contains(plain.toUtf8()));
+
+  f = &restart();
+  EXPECT_EQ(records()[0].field, sealed);
+  f->lstPosts2->SetListIndex(1);
+  EXPECT_EQ(f->txtPassword->Text(), plain);
 
   UserConfig::SetForTesting(oldKey.path());
   const DataFiles::Login restored = DataFiles::ParseLoginRecord("f|u2|" + records()[0].field);
@@ -195,6 +233,31 @@ TEST_F(ForumLoginsTest, APasswordWhoseKeyIsLostIsWrittenBackUnchanged) {
   UserConfig::SetForTesting(configDir.path());
 
   // A password the user types takes its place.
-  type(f.txtPassword, "new");
+  f->lstPosts2->SetListIndex(0);
+  type(f->txtPassword, "new");
   EXPECT_EQ(opened(records()[0].field), "new");
+}
+
+// A user name pasted with a line break stays in its own record: after a restart the forum keeps
+// its user name and password, and no other forum appears.
+TEST_F(ForumLoginsTest, AUserNamePastedWithALineBreakComesBackAfterARestart) {
+  writeData("posts2.txt", ("f|u|" + DataProtection::Protect("pw") + "\r\n\r\n").toUtf8());
+  Form1 *f = &load();
+  f->Show();
+  f->activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == f; }));
+  f->lstPosts2->SetListIndex(0);
+  f->txtUsername->SetText("");
+  f->txtUsername->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == f->txtUsername; }));
+  QGuiApplication::clipboard()->setText("bob\r\n");
+  QTest::keyClick(f->txtUsername, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f->txtUsername->Text(), "bob");
+
+  f = &restart();
+  EXPECT_EQ(f->lstPosts2->Items(), QStringList{"f"});
+  f->lstPosts2->SetListIndex(0);
+  EXPECT_EQ(f->txtUsername->Text(), "bob");
+  EXPECT_EQ(f->txtPassword->Text(), "pw");
+  EXPECT_EQ(records().size(), 1);
 }

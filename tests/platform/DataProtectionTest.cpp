@@ -23,8 +23,8 @@ void writeKeyFile(const QString &path, const QByteArray &bytes) {
   key.write(bytes);
 }
 
-TEST_F(DataProtectionTest, ProtectedTextIsBase64AndComesBack) {
-  const QRegularExpression base64("^[A-Za-z0-9+/]+={0,2}$");
+TEST_F(DataProtectionTest, ProtectedTextIsTheMarkAndBase64AndComesBack) {
+  const QRegularExpression base64("^pw1:[A-Za-z0-9+/]+={0,2}$");
   const QString secrets[] = {
       "",
       "secret",
@@ -43,6 +43,14 @@ TEST_F(DataProtectionTest, ProtectedTextIsBase64AndComesBack) {
   }
 }
 
+TEST_F(DataProtectionTest, TextMadeWithoutTheMarkByEarlierVersionsStillOpens) {
+  const QString sealed = DataProtection::Protect("secret");
+  ASSERT_TRUE(sealed.startsWith(DataProtection::Mark));
+  QString plain;
+  ASSERT_TRUE(DataProtection::Unprotect(sealed.mid(DataProtection::Mark.size()), &plain));
+  EXPECT_EQ(plain, "secret");
+}
+
 TEST_F(DataProtectionTest, RejectsTextItDidNotMake) {
   const QString sealed = DataProtection::Protect("secret");
   QString tampered = sealed;
@@ -52,6 +60,8 @@ TEST_F(DataProtectionTest, RejectsTextItDidNotMake) {
       "hunter2",
       "not base64!",
       "c2hvcnQ=", // valid Base64, too short to hold a nonce and a tag
+      "pw1:",
+      "pw1:pw1:" + sealed.mid(4),
       QString(sealed).insert(8, "\r\n"),
       tampered,
       sealed.left(sealed.size() - 4),

@@ -1,7 +1,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
@@ -13,6 +18,46 @@ class FilesTest : public TestEnv {
 protected:
   // The path as the program builds it: folder, backslash, name.
   QString winPath(const QString &name) const { return dataDir.path() + "\\" + name; }
+};
+
+// A folder that takes no new file while this lives: no write permission on it, and for root,
+// which would pass over that, CAP_DAC_OVERRIDE lowered from this thread's effective set.
+class FolderRefusingNewFiles {
+public:
+  explicit FolderRefusingNewFiles(const QString &folder) : folder_(QFile::encodeName(folder)) {
+    if (::geteuid() == 0) {
+      if (::syscall(SYS_capget, &header_, saved_) != 0)
+        return;
+      __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+      lowered[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+      if (::syscall(SYS_capset, &header_, lowered) != 0)
+        return;
+      lowered_ = true;
+    }
+    chmodded_ = ::chmod(folder_.constData(), 0555) == 0;
+  }
+  ~FolderRefusingNewFiles() {
+    if (chmodded_)
+      ::chmod(folder_.constData(), 0700);
+    if (lowered_)
+      ::syscall(SYS_capset, &header_, saved_);
+  }
+  bool refuses() const {
+    const QByteArray probe = folder_ + "/probe";
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0)
+      return errno == EACCES;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return false;
+  }
+
+private:
+  QByteArray folder_;
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool lowered_ = false;
+  bool chmodded_ = false;
 };
 
 TEST_F(FilesTest, DataFileNamesUseABackslashThatOpeningMapsToTheFolder) {
@@ -119,6 +164,24 @@ TEST_F(FilesTest, WriteAllKeepsTheContentOfAFileItCannotWrite) {
   EXPECT_TRUE(QFileInfo(dataPath("dir.txt")).isDir());
 
   EXPECT_FALSE(Files::WriteAll(winPath("missing\\f.txt"), "new"));
+}
+
+// The lists, sizes and logins are still saved where the folder takes no temporary file; what
+// cannot be written keeps its content there too.
+TEST_F(FilesTest, WriteAllRewritesAWritableFileInPlaceWhereTheFolderTakesNoNewFile) {
+  writeData("f.txt", "a much longer first content\r\n");
+  writeData("ro.txt", "old");
+  ASSERT_TRUE(QFile::setPermissions(dataPath("ro.txt"), QFile::ReadOwner | QFile::ReadUser));
+  const FolderRefusingNewFiles folder(dataDir.path());
+  ASSERT_TRUE(folder.refuses());
+
+  EXPECT_TRUE(Files::WriteAll(winPath("f.txt"), QString::fromUtf8("new \xc3\xa9\r\n")));
+  EXPECT_EQ(readData("f.txt"), "new \xc3\xa9\r\n");
+  EXPECT_FALSE(Files::WriteAll(winPath("ro.txt"), "new"));
+  EXPECT_EQ(readData("ro.txt"), "old");
+  EXPECT_FALSE(Files::WriteAll(winPath("new.txt"), "new"));
+  EXPECT_EQ(QDir(dataDir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList({"f.txt", "ro.txt"}));
 }
 
 TEST_F(FilesTest, AppendCreatesTheFileAndKeepsWhatIsThere) {
