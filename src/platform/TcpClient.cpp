@@ -150,16 +150,12 @@ void TcpClient::onReadyRead() {
 // Reads only up to the limit: with the socket's buffer full too, Qt stops reading until some is
 // taken, so a program that holds its events for long keeps its memory flat.
 void TcpClient::takeIn() {
-  if (pending_.size() < ReadAhead)
-    pending_ += socket_->read(ReadAhead - pending_.size());
-  if (!ended_) {
-    // While the client holds the sender back, the silence is its own.
-    if (pending_.size() >= ReadAhead)
-      idle_.Stop();
-    else if (!idle_.Active())
-      idle_.Start(InactivityLimitMs, true);
-  }
-  if (!pending_.isEmpty() && !arrivalQueued_) {
+  const quint64 generation = generation_;
+  for (;;) {
+    if (pending_.size() < ReadAhead)
+      pending_ += socket_->read(ReadAhead - pending_.size());
+    if (pending_.isEmpty() || arrivalQueued_)
+      break;
     arrivalQueued_ = true;
     // One arrival waits at a time; it reports everything that came until it is delivered.
     deliver([this] {
@@ -167,6 +163,19 @@ void TcpClient::takeIn() {
       if (!pending_.isEmpty())
         emit DataArrival(pending_.size());
     });
+    if (generation != generation_ || !socket_)
+      return;
+    // A handler that ran at once may have waited in an event loop of its own (a modal box), where
+    // the socket raised no readyRead for what came meanwhile: that is read now.
+    if (arrivalQueued_ || pending_.size() >= ReadAhead || socket_->bytesAvailable() == 0)
+      break;
+  }
+  if (!ended_) {
+    // While the client holds the sender back, the silence is its own.
+    if (pending_.size() >= ReadAhead)
+      idle_.Stop();
+    else if (!idle_.Active())
+      idle_.Start(InactivityLimitMs, true);
   }
   if (closing_ && socket_->bytesAvailable() == 0) {
     closing_ = false;

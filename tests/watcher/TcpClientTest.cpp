@@ -7,6 +7,7 @@
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/EventQueue.h"
@@ -77,10 +78,9 @@ protected:
     peer->abort();
   }
   // The client holds everything back that it may and the server can send no more.
-  bool senderHeldBack() {
+  bool senderHeldBack(qint64 waiting = TcpClient::WaitingLimit) {
     pollfd fd{int(peer->socketDescriptor()), POLLOUT, 0};
-    return client.BytesWaiting() == TcpClient::WaitingLimit && ::poll(&fd, 1, 0) == 0 &&
-           peer->bytesToWrite() > 0;
+    return client.BytesWaiting() == waiting && ::poll(&fd, 1, 0) == 0 && peer->bytesToWrite() > 0;
   }
 
   QTcpServer server;
@@ -178,12 +178,34 @@ TEST_F(TcpClientTest, HeldEventsHoldTheSenderBackAndLoseNothing) {
     EXPECT_GT(peer->bytesToWrite(), 0);
     EXPECT_TRUE(events.received.isEmpty());
   }
-  ASSERT_TRUE(WaitUntil([&] { return events.ended(); }, 60000));
+  ASSERT_TRUE(WaitUntil([&] { return events.ended(); }, 30000));
   EXPECT_EQ(events.log.count("Close"), 1);
   EXPECT_EQ(events.log.last(), "Close");
   EXPECT_EQ(events.receivedAtClose, page.size());
   EXPECT_EQ(events.arrived, page.size());
   EXPECT_TRUE(events.received == page) << "the data came out of order";
+}
+
+// A handler that waits in an event loop of its own, as a modal box does, while the server goes on
+// sending: what came meanwhile is taken up when it returns.
+TEST_F(TcpClientTest, AHandlerThatWaitsInItsOwnLoopLosesNothing) {
+  connectClient();
+  const QByteArray page = Sequence(16 << 20);
+  bool held = false;
+  QObject::connect(&client, &TcpClient::DataArrival, [&] {
+    if (std::exchange(held, true))
+      return;
+    EventQueue::Hold hold;
+    // The first data has been taken; the socket's buffer fills up behind it.
+    EXPECT_TRUE(WaitUntil([&] { return senderHeldBack(TcpClient::WaitingLimit / 2); }));
+  });
+  peer->write(page);
+  peer->disconnectFromHost();
+  ASSERT_TRUE(WaitUntil([&] { return events.ended(); }));
+  EXPECT_TRUE(held);
+  EXPECT_EQ(events.log.last(), "Close");
+  EXPECT_EQ(events.receivedAtClose, page.size());
+  EXPECT_TRUE(events.received == page);
 }
 
 // While the client holds the server back, nothing arrives by the client's own doing: that is no
@@ -199,7 +221,7 @@ TEST_F(TcpClientTest, HoldingTheSenderBackIsNoInactivity) {
     Clock::Advance(2 * TcpClient::InactivityLimitMs);
     QCoreApplication::processEvents();
   }
-  ASSERT_TRUE(WaitUntil([&] { return events.ended(); }, 60000));
+  ASSERT_TRUE(WaitUntil([&] { return events.ended(); }));
   EXPECT_EQ(events.log.last(), "Close");
   EXPECT_EQ(events.received.size(), page.size());
 }
