@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "main/Form1.h"
 #include "platform/DataFolder.h"
@@ -29,6 +30,15 @@ namespace {
 constexpr int Threads = 200;
 constexpr qint64 PageBytes = 100 * 1024;
 constexpr qint64 HugeBytes = qint64(1) << 30;
+// How long a held handler (a modal box, a document call) keeps the program from taking data.
+constexpr int HoldMs = 3000;
+
+// Runs the event loop for ms of real time.
+void RunFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
 
 // Answers /huge with HugeBytes made up as they are sent, never holding more than a few chunks,
 // and every other path with a page of PageBytes; then closes.
@@ -100,8 +110,9 @@ QTemporaryDir *configDir = nullptr;
 QString ThreadPath(int i) { return QStringLiteral("/t%1").arg(i); }
 
 // Fetches each address in turn with a bare socket: connect, send the program's request, count
-// the bytes until the server closes. Returns the bytes received.
-qint64 BareFetch(const QStringList &addresses) {
+// the bytes until the server closes. Returns the bytes received. With holdMs, the client reads
+// nothing for that long after the first data, its socket's buffer as large as the program's.
+qint64 BareFetch(const QStringList &addresses, int holdMs = 0) {
   QEventLoop loop;
   QTcpSocket socket;
   qint64 total = 0;
@@ -117,7 +128,14 @@ qint64 BareFetch(const QStringList &addresses) {
   };
   QObject::connect(&socket, &QTcpSocket::connected,
                    [&] { socket.write(*HttpRules::BuildRequest(target)); });
-  QObject::connect(&socket, &QTcpSocket::readyRead, [&] { total += socket.readAll().size(); });
+  QObject::connect(&socket, &QTcpSocket::readyRead, [&] {
+    if (holdMs > 0) {
+      socket.setReadBufferSize(TcpClient::WaitingLimit / 2);
+      RunFor(std::exchange(holdMs, 0));
+      socket.setReadBufferSize(0);
+    }
+    total += socket.readAll().size();
+  });
   QObject::connect(&socket, &QTcpSocket::disconnected, [&] {
     total += socket.readAll().size();
     socket.close();
@@ -223,16 +241,20 @@ qint64 PeakGrowth(const std::function<void()> &fn) {
   return field("VmHWM:") - before;
 }
 
-void BM_BareClientDrains1GB(benchmark::State &state) {
+// The bare client drains the huge page; with holdMs it reads nothing for that long after the
+// first data, as a held program takes nothing.
+void BareHuge(benchmark::State &state, int holdMs) {
   qint64 growth = 0, bytes = 0;
   for (auto _ : state)
-    growth = PeakGrowth([&] { bytes = BareFetch({pages->address("/huge")}); });
+    growth = PeakGrowth([&] { bytes = BareFetch({pages->address("/huge")}, holdMs); });
   state.SetBytesProcessed(state.iterations() * bytes);
   state.counters["peak_growth_MB"] = double(growth) / (1 << 20);
 }
-BENCHMARK(BM_BareClientDrains1GB)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_MeasurePost1GB(benchmark::State &state) {
+// The measuring client fetches the huge page; with holdMs its first arrival is followed by a
+// hold that long, as a modal box shown from a handler holds it, while the server sends as fast
+// as it may.
+void MeasureHuge(benchmark::State &state, int holdMs) {
   Form1 &form = Window();
   const QString address = pages->address("/huge");
   form.lstPosts->Clear();
@@ -241,17 +263,37 @@ void BM_MeasurePost1GB(benchmark::State &state) {
   form.lstSizes->AddItem(HttpRules::NotMeasured);
   qint64 growth = 0;
   for (auto _ : state) {
+    bool held = holdMs == 0;
+    // Connected after the fetcher's own handler, so the first data has been taken.
+    const auto hold = QObject::connect(form.wscSizes, &TcpClient::DataArrival, [&] {
+      if (std::exchange(held, true))
+        return;
+      EventQueue::Hold holding;
+      RunFor(holdMs);
+    });
     growth = PeakGrowth([&] {
       form.MeasurePost(address, 0);
       RunUntilClosed(form.wscSizes, [] { return true; });
     });
+    QObject::disconnect(hold);
   }
   if (form.lstSizes->List(0) != QString::number(HugeBytes))
     state.SkipWithError(("measured " + form.lstSizes->List(0)).toStdString().c_str());
   state.SetBytesProcessed(state.iterations() * HugeBytes);
   state.counters["peak_growth_MB"] = double(growth) / (1 << 20);
 }
+
+void BM_BareClientDrains1GB(benchmark::State &state) { BareHuge(state, 0); }
+BENCHMARK(BM_BareClientDrains1GB)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_MeasurePost1GB(benchmark::State &state) { MeasureHuge(state, 0); }
 BENCHMARK(BM_MeasurePost1GB)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_BareClientHeld1GB(benchmark::State &state) { BareHuge(state, HoldMs); }
+BENCHMARK(BM_BareClientHeld1GB)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_MeasurePostHeld1GB(benchmark::State &state) { MeasureHuge(state, HoldMs); }
+BENCHMARK(BM_MeasurePostHeld1GB)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Prints each program figure against its baseline after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -280,6 +322,8 @@ public:
     ratio("BM_CheckRunOver200Threads/real_time", "BM_BareClientOver200Threads/real_time");
     ratio("BM_MeasurePost1GB/iterations:1/real_time",
           "BM_BareClientDrains1GB/iterations:1/real_time");
+    ratio("BM_MeasurePostHeld1GB/iterations:1/real_time",
+          "BM_BareClientHeld1GB/iterations:1/real_time");
   }
   std::map<std::string, double> times;
   std::set<std::string> medians;

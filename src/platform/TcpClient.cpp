@@ -13,6 +13,7 @@
 namespace {
 QString redirectHost;
 int redirectPort = 0;
+constexpr qint64 ReadAhead = TcpClient::WaitingLimit / 2;
 
 // A name the resolver could look up, or an address literal. Anything else (a blank, a control
 // character, a colon with a port, a scheme) is refused before any lookup is made.
@@ -66,6 +67,7 @@ void TcpClient::drop() {
   ++generation_;
   ended_ = true;
   arrivalQueued_ = false;
+  closing_ = false;
   pending_.clear();
   idle_.Stop();
   if (socket_) {
@@ -94,6 +96,7 @@ bool TcpClient::Connect(const QString &host, int port, short *number) {
   }
   ended_ = false;
   socket_ = new QTcpSocket(this);
+  socket_->setReadBufferSize(ReadAhead);
   connect(socket_, &QTcpSocket::connected, this, [this] {
     watchFd_ = ::dup(int(socket_->socketDescriptor()));
     idle_.Start(InactivityLimitMs, true);
@@ -119,7 +122,14 @@ void TcpClient::SendData(const QByteArray &data) {
 QByteArray TcpClient::GetData() {
   QByteArray data;
   data.swap(pending_);
+  // The socket raises no readyRead again for what its buffer already holds.
+  if (socket_)
+    takeIn();
   return data;
+}
+
+qint64 TcpClient::BytesWaiting() const {
+  return pending_.size() + (socket_ ? socket_->bytesAvailable() : 0);
 }
 
 void TcpClient::deliver(std::function<void()> event) {
@@ -133,17 +143,44 @@ void TcpClient::deliver(std::function<void()> event) {
 void TcpClient::onReadyRead() {
   if (ended_)
     return;
-  pending_ += socket_->readAll();
   idle_.Start(InactivityLimitMs, true);
-  if (arrivalQueued_ || pending_.isEmpty())
-    return;
-  arrivalQueued_ = true;
-  // One arrival waits at a time; it reports everything that came until it is delivered.
-  deliver([this] {
-    arrivalQueued_ = false;
-    if (!pending_.isEmpty())
-      emit DataArrival(pending_.size());
-  });
+  takeIn();
+}
+
+// Reads only up to the limit: with the socket's buffer full too, Qt stops reading until some is
+// taken, so a program that holds its events for long keeps its memory flat.
+void TcpClient::takeIn() {
+  const quint64 generation = generation_;
+  for (;;) {
+    if (pending_.size() < ReadAhead)
+      pending_ += socket_->read(ReadAhead - pending_.size());
+    if (pending_.isEmpty() || arrivalQueued_)
+      break;
+    arrivalQueued_ = true;
+    // One arrival waits at a time; it reports everything that came until it is delivered.
+    deliver([this] {
+      arrivalQueued_ = false;
+      if (!pending_.isEmpty())
+        emit DataArrival(pending_.size());
+    });
+    if (generation != generation_ || !socket_)
+      return;
+    // A handler that ran at once may have waited in an event loop of its own (a modal box), where
+    // the socket raised no readyRead for what came meanwhile: that is read now.
+    if (arrivalQueued_ || pending_.size() >= ReadAhead || socket_->bytesAvailable() == 0)
+      break;
+  }
+  if (!ended_) {
+    // While the client holds the sender back, the silence is its own.
+    if (pending_.size() >= ReadAhead)
+      idle_.Stop();
+    else if (!idle_.Active())
+      idle_.Start(InactivityLimitMs, true);
+  }
+  if (closing_ && socket_->bytesAvailable() == 0) {
+    closing_ = false;
+    deliver([this] { emit Closed(); });
+  }
 }
 
 void TcpClient::onBytesWritten(qint64 n) {
@@ -173,8 +210,6 @@ bool TcpClient::wasReset() const {
 void TcpClient::onDisconnected() {
   if (ended_)
     return;
-  if (socket_->bytesAvailable() > 0)
-    onReadyRead();
   if (wasReset()) {
     fail(ErrConnectionReset);
     return;
@@ -183,7 +218,9 @@ void TcpClient::onDisconnected() {
   idle_.Stop();
   ::close(watchFd_);
   watchFd_ = -1;
-  deliver([this] { emit Closed(); });
+  // Close follows everything that came before it.
+  closing_ = true;
+  takeIn();
 }
 
 void TcpClient::onSocketError(int socketError) {

@@ -28,8 +28,12 @@ public:
   };
   static QString Description(short number);
 
-  // A connection that receives nothing for this long ends with ErrTimedOut.
+  // A connection that receives nothing for this long ends with ErrTimedOut. Time during which
+  // the client itself holds the sender back does not count.
   static constexpr int InactivityLimitMs = 60000;
+  // At most this much that has arrived waits in memory to be taken, half in the socket's buffer
+  // and half for GetData; the rest waits in the system, where TCP holds the sender back.
+  static constexpr qint64 WaitingLimit = 512 * 1024;
 
   explicit TcpClient(QObject *parent = nullptr);
   ~TcpClient() override;
@@ -43,8 +47,10 @@ public:
   // address at all fails here: false, with *number set.
   bool Connect(const QString &host, int port, short *number);
   void SendData(const QByteArray &data);
-  // All data that has arrived and was not yet taken.
+  // All data that has arrived and was not yet taken; taking it lets more arrive.
   QByteArray GetData();
+  // What has arrived and not yet been taken, up to WaitingLimit.
+  qint64 BytesWaiting() const;
 
   // Tests only: a connection to host text `host` on port 80 goes to port `port` of this machine
   // instead (port 0 ends it). Test servers listen on 127.0.0.1 and a port of their own, so a
@@ -61,6 +67,7 @@ signals:
 
 private:
   void onReadyRead();
+  void takeIn();
   void onBytesWritten(qint64 n);
   void onDisconnected();
   void onSocketError(int socketError);
@@ -78,6 +85,8 @@ private:
   QByteArray pending_;
   bool arrivalQueued_ = false;
   bool ended_ = false;
+  // The server closed the connection; Close is raised once all it sent has been read.
+  bool closing_ = false;
   quint64 generation_ = 0;
   ClockTimer idle_;
 };

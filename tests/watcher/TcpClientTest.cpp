@@ -4,9 +4,13 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
+#include <optional>
+#include <poll.h>
 #include <sys/socket.h>
+#include <utility>
 
 #include "platform/Clock.h"
+#include "platform/EventQueue.h"
 #include "platform/TcpClient.h"
 #include "support/LocalHttpServer.h"
 #include "support/QtPrinters.h"
@@ -20,9 +24,13 @@ struct Events {
     QObject::connect(&client, &TcpClient::DataArrival, [this, &client](qint64 n) {
       const QByteArray data = client.GetData();
       EXPECT_EQ(n, data.size());
+      arrived += n;
       received += data;
     });
-    QObject::connect(&client, &TcpClient::Closed, [this] { log << "Close"; });
+    QObject::connect(&client, &TcpClient::Closed, [this] {
+      log << "Close";
+      receivedAtClose = received.size();
+    });
     QObject::connect(&client, &TcpClient::Error, [this](short number, const QString &text) {
       log << QStringLiteral("Error %1 %2").arg(number).arg(text);
     });
@@ -32,7 +40,17 @@ struct Events {
   }
   QStringList log;
   QByteArray received;
+  qint64 arrived = 0; // the sum of the counts that DataArrival reported
+  qint64 receivedAtClose = -1;
 };
+
+// Bytes whose order shows: a piece delivered twice, late or not at all breaks the sequence.
+QByteArray Sequence(qint64 size) {
+  QByteArray data(size, Qt::Uninitialized);
+  for (qint64 i = 0; i < size; ++i)
+    data[i] = char(i % 251);
+  return data;
+}
 
 class TcpClientTest : public ::testing::Test {
 protected:
@@ -58,6 +76,11 @@ protected:
     const linger hard{1, 0};
     ::setsockopt(int(peer->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
     peer->abort();
+  }
+  // The client holds everything back that it may and the server can send no more.
+  bool senderHeldBack(qint64 waiting = TcpClient::WaitingLimit) {
+    pollfd fd{int(peer->socketDescriptor()), POLLOUT, 0};
+    return client.BytesWaiting() == waiting && ::poll(&fd, 1, 0) == 0 && peer->bytesToWrite() > 0;
   }
 
   QTcpServer server;
@@ -137,4 +160,104 @@ TEST_F(TcpClientTest, HostTextThatNamesNoHostFailsAtTheStart) {
   }
   QCoreApplication::processEvents();
   EXPECT_TRUE(events.log.isEmpty());
+}
+
+// A server much faster than a program whose events are held: what waits in the client stays
+// within its limit, TCP holds the server back, and after the hold every byte comes, then Close.
+TEST_F(TcpClientTest, HeldEventsHoldTheSenderBackAndLoseNothing) {
+  connectClient();
+  const QByteArray page = Sequence(48 << 20);
+  {
+    EventQueue::Hold hold;
+    peer->write(page);
+    peer->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return senderHeldBack(); }));
+    for (int i = 0; i < 10; ++i)
+      QCoreApplication::processEvents();
+    EXPECT_EQ(client.BytesWaiting(), TcpClient::WaitingLimit);
+    EXPECT_GT(peer->bytesToWrite(), 0);
+    EXPECT_TRUE(events.received.isEmpty());
+  }
+  ASSERT_TRUE(WaitUntil([&] { return events.ended(); }, 30000));
+  EXPECT_EQ(events.log.count("Close"), 1);
+  EXPECT_EQ(events.log.last(), "Close");
+  EXPECT_EQ(events.receivedAtClose, page.size());
+  EXPECT_EQ(events.arrived, page.size());
+  EXPECT_TRUE(events.received == page) << "the data came out of order";
+}
+
+// A handler that waits in an event loop of its own, as a modal box does, while the server goes on
+// sending: what came meanwhile is taken up when it returns.
+TEST_F(TcpClientTest, AHandlerThatWaitsInItsOwnLoopLosesNothing) {
+  connectClient();
+  const QByteArray page = Sequence(16 << 20);
+  bool held = false;
+  QObject::connect(&client, &TcpClient::DataArrival, [&] {
+    if (std::exchange(held, true))
+      return;
+    EventQueue::Hold hold;
+    // The first data has been taken; the socket's buffer fills up behind it.
+    EXPECT_TRUE(WaitUntil([&] { return senderHeldBack(TcpClient::WaitingLimit / 2); }));
+  });
+  peer->write(page);
+  peer->disconnectFromHost();
+  ASSERT_TRUE(WaitUntil([&] { return events.ended(); }));
+  EXPECT_TRUE(held);
+  EXPECT_EQ(events.log.last(), "Close");
+  EXPECT_EQ(events.receivedAtClose, page.size());
+  EXPECT_TRUE(events.received == page);
+}
+
+// While the client holds the server back, nothing arrives by the client's own doing: that is no
+// silence of the server's.
+TEST_F(TcpClientTest, HoldingTheSenderBackIsNoInactivity) {
+  connectClient();
+  const QByteArray page = Sequence(16 << 20);
+  {
+    EventQueue::Hold hold;
+    peer->write(page);
+    peer->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return senderHeldBack(); }));
+    Clock::Advance(2 * TcpClient::InactivityLimitMs);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(WaitUntil([&] { return events.ended(); }));
+  EXPECT_EQ(events.log.last(), "Close");
+  EXPECT_EQ(events.received.size(), page.size());
+}
+
+// The server closes while what it sent before waits partly in the client's socket: Close comes
+// only after all of it.
+TEST_F(TcpClientTest, ACloseWaitsForTheDataBeforeIt) {
+  connectClient();
+  const QByteArray page = Sequence(TcpClient::WaitingLimit * 3 / 4);
+  auto *socket = client.findChild<QTcpSocket *>();
+  ASSERT_TRUE(socket);
+  {
+    EventQueue::Hold hold;
+    peer->write(page);
+    peer->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] {
+      return socket->state() == QAbstractSocket::UnconnectedState &&
+             client.BytesWaiting() == page.size();
+    }));
+  }
+  ASSERT_TRUE(WaitUntil([&] { return events.ended(); }));
+  EXPECT_EQ(events.log.last(), "Close");
+  EXPECT_EQ(events.receivedAtClose, page.size());
+  EXPECT_TRUE(events.received == page);
+}
+
+// A reset while the server is held back still ends with the reset, not with Close.
+TEST_F(TcpClientTest, AResetWhileHeldBackEndsWithTheReset) {
+  connectClient();
+  {
+    EventQueue::Hold hold;
+    peer->write(Sequence(16 << 20));
+    ASSERT_TRUE(WaitUntil([&] { return senderHeldBack(); }));
+    resetPeer();
+  }
+  ASSERT_TRUE(WaitUntil([&] { return events.ended(); }));
+  EXPECT_EQ(events.log.last(), "Error 10054 The connection was reset by the remote side");
+  EXPECT_FALSE(events.log.contains("Close"));
 }
