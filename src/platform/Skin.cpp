@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleFactory>
@@ -54,4 +55,47 @@ void Skin::ApplySkin(QWidget *window) const {
   palette.setColor(QPalette::Text, fore_);
   window->setPalette(palette);
   window->setStyleSheet(styleSheet_);
+}
+
+void SkinLabel::paintEvent(QPaintEvent *event) {
+  // A back colour of the label's own is filled by Qt already.
+  if (!autoFillBackground()) {
+    QPainter painter(this);
+    paintGround(painter);
+  }
+  Label::paintEvent(event);
+}
+
+// What lies beneath the label, leaving out the plain label it covers: from the nearest container
+// that fills its background (the window at the latest) down to the label's own, each container
+// drawn by itself, a frame's tint included, then its controls stacked below the next.
+void SkinLabel::paintGround(QPainter &painter) const {
+  QList<QWidget *> grounds;
+  for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+    grounds.prepend(w);
+    if (w->isWindow() || w->autoFillBackground())
+      break;
+  }
+  QWidget::RenderFlags flags = QWidget::DrawWindowBackground;
+  for (int i = 0; i < grounds.size(); ++i) {
+    QWidget *ground = grounds[i];
+    const QRect here(mapTo(ground, QPoint()), size());
+    ground->render(&painter, QPoint(), QRegion(here), flags);
+    flags = {};
+    const QObject *next = i + 1 < grounds.size() ? grounds[i + 1] : this;
+    for (QObject *child : ground->children()) { // bottom first
+      if (child == next)
+        break;
+      auto *w = qobject_cast<QWidget *>(child);
+      if (!w || w->isWindow() || !w->isVisible() || !w->geometry().intersects(here) || covers(w))
+        continue;
+      w->render(&painter, QPoint(), QRegion(here.translated(-w->pos())), QWidget::DrawChildren);
+    }
+  }
+}
+
+bool SkinLabel::covers(const QWidget *w) const {
+  const auto *label = dynamic_cast<const Label *>(w);
+  return label && label->TypeName() == QLatin1String("Label") &&
+         w->parentWidget() == parentWidget() && w->geometry() == geometry();
 }
