@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPixmap>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleFactory>
@@ -58,10 +59,13 @@ void Skin::ApplySkin(QWidget *window) const {
 }
 
 void SkinLabel::paintEvent(QPaintEvent *event) {
-  // A back colour of the label's own is filled by Qt already.
+  // A back colour of the label's own is filled by Qt already. The ground is made apart: rendered
+  // straight onto the label's painter, it does not reach the screen.
   if (!autoFillBackground()) {
-    QPainter painter(this);
-    paintGround(painter);
+    QPixmap ground(size() * devicePixelRatio());
+    ground.setDevicePixelRatio(devicePixelRatio());
+    renderGround(&ground);
+    QPainter(this).drawPixmap(0, 0, ground);
   }
   Label::paintEvent(event);
 }
@@ -69,7 +73,7 @@ void SkinLabel::paintEvent(QPaintEvent *event) {
 // What lies beneath the label, leaving out the plain label it covers: from the nearest container
 // that fills its background (the window at the latest) down to the label's own, each container
 // drawn by itself, a frame's tint included, then its controls stacked below the next.
-void SkinLabel::paintGround(QPainter &painter) const {
+void SkinLabel::renderGround(QPaintDevice *target) const {
   QList<QWidget *> grounds;
   for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
     grounds.prepend(w);
@@ -80,7 +84,7 @@ void SkinLabel::paintGround(QPainter &painter) const {
   for (int i = 0; i < grounds.size(); ++i) {
     QWidget *ground = grounds[i];
     const QRect here(mapTo(ground, QPoint()), size());
-    ground->render(&painter, QPoint(), QRegion(here), flags);
+    ground->render(target, QPoint(), QRegion(here), flags);
     flags = {};
     const QObject *next = i + 1 < grounds.size() ? grounds[i + 1] : this;
     for (QObject *child : ground->children()) { // bottom first
@@ -89,7 +93,7 @@ void SkinLabel::paintGround(QPainter &painter) const {
       auto *w = qobject_cast<QWidget *>(child);
       if (!w || w->isWindow() || !w->isVisible() || !w->geometry().intersects(here) || covers(w))
         continue;
-      w->render(&painter, QPoint(), QRegion(here.translated(-w->pos())), QWidget::DrawChildren);
+      w->render(target, QPoint(), QRegion(here.translated(-w->pos())), QWidget::DrawChildren);
     }
   }
 }

@@ -5,7 +5,7 @@
 
 #include "platform/Controls.h"
 
-class QPainter;
+class QPaintDevice;
 class QStyle;
 class QWidget;
 
@@ -45,6 +45,6 @@ protected:
   void paintEvent(QPaintEvent *event) override;
 
 private:
-  void paintGround(QPainter &painter) const;
+  void renderGround(QPaintDevice *target) const;
   bool covers(const QWidget *w) const;
 };

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QScreen>
 
 #include "shell/frmAbout.h"
 #include "shell/frmSplash.h"
@@ -30,8 +31,13 @@ SkinLabel *MirrorOf(const Label *label, const QList<SkinLabel *> &array) {
   return nullptr;
 }
 
+// What the screen shows of the control's rectangle, painted as the window paints itself.
 QImage Grab(Form &window, const QWidget *control) {
-  return window.grab(QRect(control->mapTo(&window, QPoint()), control->size())).toImage();
+  window.repaint();
+  const QPoint at = control->mapTo(&window, QPoint());
+  return window.screen()
+      ->grabWindow(window.winId(), at.x(), at.y(), control->width(), control->height())
+      .toImage();
 }
 } // namespace
 
