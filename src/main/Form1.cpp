@@ -12,6 +12,7 @@
 #include "platform/SessionEnd.h"
 #include "platform/WebBrowser.h"
 #include "shell/Form8.h"
+#include "shell/ProgramResources.h"
 #include "shell/frmSplash.h"
 #include "shell/modIcon.h"
 #include "shell/modLivrey.h"
@@ -125,6 +126,13 @@ void Form1::createCommandRow() {
   cmdLoad = AddButton(w, 5880, 60, 795, 795, "Load", "Load a saved message");
   cmdOptions = AddButton(w, 6720, 60, 795, 795, "Options", "Options");
   Command1 = AddButton(w, 8040, 60, 2115, 795, "", "Visit us!");
+
+  ProgramResources::Register();
+  const QList<QPair<CommandButton *, QString>> pictures = {
+      {cmdMessage, "auto-insert"}, {cmdPreview, "preview"}, {cmdCopy, "copy"},    {cmdSave, "save"},
+      {cmdLoad, "load"},           {cmdOptions, "options"}, {Command1, "website"}};
+  for (const auto &[button, name] : pictures)
+    button->SetPicture(QIcon(":/icons/commands/" + name + ".png"));
 }
 
 void Form1::createComposer() {

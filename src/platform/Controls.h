@@ -23,6 +23,8 @@ public:
   void SetCaption(const QString &caption) { setText(caption); }
 };
 
+// A button with a Picture shows it above its caption, both centred; a picture too large for the
+// button is shrunk to leave the caption room.
 class CommandButton : public QPushButton, public Control {
   Q_OBJECT
 public:
@@ -30,8 +32,16 @@ public:
   QString TypeName() const override { return QStringLiteral("CommandButton"); }
   QString Caption() const { return text(); }
   void SetCaption(const QString &caption) { setText(caption); }
+  QIcon Picture() const { return picture_; }
+  void SetPicture(const QIcon &picture);
 signals:
   void Click();
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  QIcon picture_;
 };
 
 // Change comes on every change of the text, by the user or by code, and not when code sets the

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPixmap>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleFactory>
@@ -54,4 +56,50 @@ void Skin::ApplySkin(QWidget *window) const {
   palette.setColor(QPalette::Text, fore_);
   window->setPalette(palette);
   window->setStyleSheet(styleSheet_);
+}
+
+void SkinLabel::paintEvent(QPaintEvent *event) {
+  // A back colour of the label's own is filled by Qt already. The ground is made apart: rendered
+  // straight onto the label's painter, it does not reach the screen.
+  if (!autoFillBackground()) {
+    QPixmap ground(size() * devicePixelRatio());
+    ground.setDevicePixelRatio(devicePixelRatio());
+    renderGround(&ground);
+    QPainter(this).drawPixmap(0, 0, ground);
+  }
+  Label::paintEvent(event);
+}
+
+// What lies beneath the label, leaving out the plain label it covers: from the nearest container
+// that fills its background (the window at the latest) down to the label's own, each container
+// drawn by itself, a frame's tint included, then its controls stacked below the next.
+void SkinLabel::renderGround(QPaintDevice *target) const {
+  QList<QWidget *> grounds;
+  for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+    grounds.prepend(w);
+    if (w->isWindow() || w->autoFillBackground())
+      break;
+  }
+  QWidget::RenderFlags flags = QWidget::DrawWindowBackground;
+  for (int i = 0; i < grounds.size(); ++i) {
+    QWidget *ground = grounds[i];
+    const QRect here(mapTo(ground, QPoint()), size());
+    ground->render(target, QPoint(), QRegion(here), flags);
+    flags = {};
+    const QObject *next = i + 1 < grounds.size() ? grounds[i + 1] : this;
+    for (QObject *child : ground->children()) { // bottom first
+      if (child == next)
+        break;
+      auto *w = qobject_cast<QWidget *>(child);
+      if (!w || w->isWindow() || !w->isVisible() || !w->geometry().intersects(here) || covers(w))
+        continue;
+      w->render(target, QPoint(), QRegion(here.translated(-w->pos())), QWidget::DrawChildren);
+    }
+  }
+}
+
+bool SkinLabel::covers(const QWidget *w) const {
+  const auto *label = dynamic_cast<const Label *>(w);
+  return label && label->TypeName() == QLatin1String("Label") &&
+         w->parentWidget() == parentWidget() && w->geometry() == geometry();
 }

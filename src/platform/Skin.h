@@ -5,6 +5,7 @@
 
 #include "platform/Controls.h"
 
+class QPaintDevice;
 class QStyle;
 class QWidget;
 
@@ -32,10 +33,18 @@ private:
   QStyle *style_ = nullptr;
 };
 
-// A label drawn in the skin's style; windows keep arrays of them that grow at run time.
+// A label drawn in the skin's style; windows keep arrays of them that grow at run time. It paints
+// the ground it stands on behind its caption, so a plain label that it covers does not show.
 class SkinLabel : public Label {
   Q_OBJECT
 public:
   explicit SkinLabel(QWidget *container) : Label(container) {}
   QString TypeName() const override { return QStringLiteral("SkinLabel"); }
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  void renderGround(QPaintDevice *target) const;
+  bool covers(const QWidget *w) const;
 };
