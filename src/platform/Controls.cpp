@@ -28,6 +28,7 @@ class OneLine : public QValidator {
 public:
   using QValidator::QValidator;
   State validate(QString &input, int &pos) const override {
+    // What the box held never has a break, so every break lies in what came in.
     if (firstLineBreak(input) >= 0) {
       int head = 0;
       const int shortest = int(std::min(input.size(), last_.size()));
@@ -38,14 +39,8 @@ public:
              input[input.size() - 1 - tail] == last_[last_.size() - 1 - tail])
         ++tail;
       const QStringView added = QStringView(input).mid(head, input.size() - head - tail);
-      const int cut = firstLineBreak(added);
-      if (cut >= 0)
-        input = input.left(head + cut) + input.right(tail);
-      // A break that was already there can only have come in before this check existed.
-      const int left = firstLineBreak(input);
-      if (left >= 0)
-        input.truncate(left);
-      pos = std::min(pos, int(input.size()));
+      pos = head + firstLineBreak(added);
+      input = input.left(pos) + input.right(tail);
     }
     last_ = input;
     return Acceptable;

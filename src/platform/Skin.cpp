@@ -84,7 +84,10 @@ void SkinLabel::renderGround(QPaintDevice *target) const {
   for (int i = 0; i < grounds.size(); ++i) {
     QWidget *ground = grounds[i];
     const QRect here(mapTo(ground, QPoint()), size());
-    ground->render(target, QPoint(), QRegion(here), flags);
+    // A bare container (a window's client area) draws nothing of its own; rendering it would only
+    // raise its paint event, and with it the window's paint handler, once more.
+    if (flags || ground->metaObject() != &QWidget::staticMetaObject)
+      ground->render(target, QPoint(), QRegion(here), flags);
     flags = {};
     const QObject *next = i + 1 < grounds.size() ? grounds[i + 1] : this;
     for (QObject *child : ground->children()) { // bottom first

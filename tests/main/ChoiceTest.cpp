@@ -31,7 +31,7 @@ protected:
     for (int i = 0; i < 20 && !list->hasFocus(); ++i) {
       QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
       QApplication::sendEvent(QApplication::focusWidget(), &tab);
-      WaitUntil([] { return true; });
+      QCoreApplication::processEvents();
     }
     ASSERT_TRUE(list->hasFocus());
   }

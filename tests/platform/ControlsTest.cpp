@@ -169,6 +169,8 @@ TEST(ControlsTest, ALineBoxNeverHoldsALineBreak) {
     QGuiApplication::clipboard()->setText(c.pasted);
     QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box.Text(), c.expected) << qPrintable(c.pasted);
+    // The cursor stands after what was kept of the paste.
+    EXPECT_EQ(box.cursorPosition(), c.expected.size() - c.after.size()) << qPrintable(c.pasted);
     EXPECT_EQ(changes.count(), c.expected == c.before + c.after ? 0 : 1) << qPrintable(c.pasted);
   }
 
