@@ -10,26 +10,30 @@ const QString CrLf = QStringLiteral("\r\n");
 const QLatin1String Br("[br]");
 const QLatin1String Pipe("[pipe]");
 
-// Every line break as "[br]" and every "|" as "[pipe]", so a field neither ends the record's
-// line nor cuts it.
-QString encodeField(QString text) {
-  text.replace(QLatin1Char('|'), Pipe);
+// Every "|" as "[pipe]", so a field does not cut the record.
+QString encodeField(QString text) { return text.replace(QLatin1Char('|'), Pipe); }
+
+QString decodeField(QString text) { return text.replace(Pipe, QLatin1String("|")); }
+
+// A message's every line break as "[br]" besides, so it does not end the record's line. A subject
+// comes from a one-line box: it has no break to encode, and a "[br]" in it is text.
+QString encodeMessage(QString text) {
+  text = encodeField(text);
   text.replace(CrLf, Br);
   text.replace(QLatin1Char('\r'), Br);
   text.replace(QLatin1Char('\n'), Br);
   return text;
 }
 
-QString decodeField(QString text) {
-  text.replace(Br, CrLf, Qt::CaseInsensitive);
-  return text.replace(Pipe, QLatin1String("|"));
+QString decodeMessage(QString text) {
+  return decodeField(text.replace(Br, CrLf, Qt::CaseInsensitive));
 }
 } // namespace
 
 namespace SavedMessages {
 
 QString EncodeRecord(const QString &message, const QString &subject) {
-  return encodeField(message) + QLatin1Char('|') + encodeField(subject);
+  return encodeMessage(message) + QLatin1Char('|') + encodeField(subject);
 }
 
 Entry DecodeRecord(const QString &line) {
@@ -38,7 +42,7 @@ Entry DecodeRecord(const QString &line) {
     return entry;
   entry.empty = false;
   const QStringList pieces = line.split(QLatin1Char('|'));
-  entry.message = decodeField(pieces[0]);
+  entry.message = decodeMessage(pieces[0]);
   if (pieces.size() > 1) {
     entry.hasSubject = true;
     entry.subject = decodeField(pieces[1]);

@@ -4,13 +4,13 @@
 
 // The saved-message library's file: one record a line, the message, "|", the subject.
 namespace SavedMessages {
-// A record line: the message, "|", the subject, each with every line break (CR LF, lone CR, lone
-// LF) as "[br]", so a record is always one line. A "|" inside the message or the subject is
-// written "[pipe]", so it neither cuts the message short nor takes the subject's place.
+// A record line: the message, with every line break (CR LF, lone CR, lone LF) as "[br]", so a
+// record is always one line, "|", the subject as it stands. A "|" inside the message or the
+// subject is written "[pipe]", so it neither cuts the message short nor takes the subject's place.
 QString EncodeRecord(const QString &message, const QString &subject);
 
-// What a line shows: the text before the first "|" as the message, the text up to the next "|"
-// as the subject, in each "[br]" in any case as CR LF and "[pipe]" as "|".
+// What a line shows: the text before the first "|" as the message, with "[br]" in any case as
+// CR LF, the text up to the next "|" as the subject; in both "[pipe]" as "|".
 struct Entry {
   bool empty = true; // an empty line: no message and no subject
   QString message;

@@ -1,8 +1,10 @@
 #include "platform/Controls.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QTextBlock>
-#include <QValidator>
+#include <QMenu>
+#include <QMimeData>
 #include <limits>
 
 namespace {
@@ -14,41 +16,13 @@ constexpr int unlimited = std::numeric_limits<int>::max();
 // the same, since such a run is broken anywhere either way.
 constexpr int longestWordWrapRun = 4096;
 
-int firstLineBreak(QStringView text) {
+// What a one-line box takes of a text: all before its first line break.
+QString firstLine(const QString &text) {
   for (int i = 0; i < text.size(); ++i)
     if (text[i] == u'\r' || text[i] == u'\n')
-      return i;
-  return -1;
+      return text.left(i);
+  return text;
 }
-
-// Every change of a line box passes here before the box takes it, whatever made it (typing, a
-// paste, a drop, code): of the text that came in, what follows its first line break is dropped,
-// and the text around it stays.
-class OneLine : public QValidator {
-public:
-  using QValidator::QValidator;
-  State validate(QString &input, int &pos) const override {
-    // What the box held never has a break, so every break lies in what came in.
-    if (firstLineBreak(input) >= 0) {
-      int head = 0;
-      const int shortest = int(std::min(input.size(), last_.size()));
-      while (head < shortest && input[head] == last_[head])
-        ++head;
-      int tail = 0;
-      while (tail < shortest - head &&
-             input[input.size() - 1 - tail] == last_[last_.size() - 1 - tail])
-        ++tail;
-      const QStringView added = QStringView(input).mid(head, input.size() - head - tail);
-      pos = head + firstLineBreak(added);
-      input = input.left(pos) + input.right(tail);
-    }
-    last_ = input;
-    return Acceptable;
-  }
-
-private:
-  mutable QString last_;
-};
 
 bool hasLongRun(const QString &text) {
   int run = 0;
@@ -71,8 +45,6 @@ CommandButton::CommandButton(QWidget *container) : QPushButton(container), Contr
 
 TextBox::TextBox(QWidget *container) : QLineEdit(container), Control(this) {
   setMaxLength(unlimited);
-  setValidator(new OneLine(this));
-  // A pasted line break that is dropped again leaves the text as it was: no change.
   connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
     if (text == shown_)
       return;
@@ -82,12 +54,17 @@ TextBox::TextBox(QWidget *container) : QLineEdit(container), Control(this) {
 }
 
 void TextBox::SetText(const QString &text) {
-  if (text != this->text())
-    setText(text);
+  const QString line = firstLine(text);
+  if (line != this->text())
+    setText(line);
 }
 
 void TextBox::SetPasswordChar(const QString &mask) {
   setEchoMode(mask.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+  // The style decides the character Qt shows; a sheet of the box's own overrides it, skin or not.
+  setStyleSheet(mask.isEmpty() ? QString()
+                               : QStringLiteral("QLineEdit { lineedit-password-character: %1 }")
+                                     .arg(mask.at(0).unicode()));
 }
 
 void TextBox::keyPressEvent(QKeyEvent *event) {
@@ -101,19 +78,95 @@ void TextBox::keyPressEvent(QKeyEvent *event) {
     if (key == 0)
       return;
   }
+  if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+    pasteFirstLine(QClipboard::Clipboard);
+    event->accept();
+    return;
+  }
   QLineEdit::keyPressEvent(event);
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent *event) {
+  QMenu *menu = createStandardContextMenu();
+  for (QAction *action : menu->actions()) {
+    if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
+      connect(action, &QAction::triggered, this, [this] { pasteFirstLine(QClipboard::Clipboard); });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
+// The middle button pastes the selection where the desktop has one.
+void TextBox::mouseReleaseEvent(QMouseEvent *event) {
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+    if (!isReadOnly()) {
+      deselect();
+      pasteFirstLine(QClipboard::Selection);
+    }
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void TextBox::dropEvent(QDropEvent *event) {
+  const QMimeData *data = event->mimeData();
+  if (!data->hasText() || firstLine(data->text()) == data->text()) {
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  QMimeData line;
+  line.setText(firstLine(data->text()));
+  QDropEvent cut(event->position(), event->possibleActions(), &line, event->buttons(),
+                 event->modifiers(), event->type());
+  cut.setDropAction(event->dropAction());
+  QLineEdit::dropEvent(&cut);
+  event->setDropAction(cut.dropAction());
+  event->setAccepted(cut.isAccepted());
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent *event) {
+  const QString commit = event->commitString();
+  if (firstLine(commit) == commit) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  QInputMethodEvent cut(event->preeditString(), event->attributes());
+  cut.setCommitString(firstLine(commit), event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&cut);
+  event->setAccepted(cut.isAccepted());
+}
+
+void TextBox::pasteFirstLine(int clipboardMode) {
+  const QString pasted = QGuiApplication::clipboard()->text(QClipboard::Mode(clipboardMode));
+  if (pasted.isEmpty() && !hasSelectedText())
+    return;
+  closeUndoStep();
+  insert(firstLine(pasted));
+  closeUndoStep();
+}
+
+// Qt's line edit ends an undo step when its cursor moves; so a paste is undone by itself, not
+// together with what was typed before or after it.
+void TextBox::closeUndoStep() {
+  if (hasSelectedText() || text().isEmpty())
+    return;
+  const int at = cursorPosition();
+  setCursorPosition(at > 0 ? at - 1 : at + 1);
+  setCursorPosition(at);
 }
 
 MultiLineTextBox::MultiLineTextBox(QWidget *container) : QPlainTextEdit(container), Control(this) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setTabChangesFocus(true);
   connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::Change);
 }
 
-// Only the breaks between paragraphs become CR LF; no-break spaces and line separators stay, where
-// toPlainText would turn them into blanks and line feeds.
+// Every break the box shows becomes CR LF: between paragraphs, and the line separator that
+// Shift+Enter puts in. A no-break space stays, where toPlainText would turn it into a blank.
 QString MultiLineTextBox::Text() const {
   QString text = document()->toRawText();
   text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+  text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
   return text;
 }
 
@@ -131,8 +184,10 @@ ListBox::ListBox(QWidget *container) : QListWidget(container), Control(this) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   // Every entry is one line: the view then lays out a long list in time linear in its length.
   setUniformItemSizes(true);
-  connect(this, &QListWidget::currentRowChanged, this, [this](int) {
-    if (!settingFromCode_)
+  // A press makes the entry current first and selects it afterwards: the choice is made once it
+  // is selected, and only then may Click's handler read it.
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (!settingFromCode_ && ListIndex() >= 0)
       emit Click();
   });
   connect(this, &QListWidget::itemDoubleClicked, this, &ListBox::DblClick);
@@ -153,6 +208,21 @@ void ListBox::focusInEvent(QFocusEvent *event) {
   if (!hadCurrent && currentIndex().isValid())
     selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
   settingFromCode_ = false;
+}
+
+// A click on the entry already chosen is a click too, though it changes no selection.
+void ListBox::mousePressEvent(QMouseEvent *event) {
+  const int before = ListIndex();
+  QListWidget::mousePressEvent(event);
+  const QListWidgetItem *pressed = itemAt(event->position().toPoint());
+  if (before >= 0 && pressed && row(pressed) == before && ListIndex() == before)
+    emit Click();
+}
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex &index,
+                                                              const QEvent *event) const {
+  const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+  return flags & QItemSelectionModel::Deselect ? QItemSelectionModel::NoUpdate : flags;
 }
 
 // Removing the selected entry leaves none selected, and raises no Click.
@@ -201,6 +271,10 @@ ComboBox::ComboBox(QWidget *container) : QComboBox(container), Control(this) {
   setEditable(true);
   lineEdit()->setMaxLength(unlimited);
   setInsertPolicy(QComboBox::NoInsert);
+  // Qt completes typed text from the items and, when the field is left, replaces it by an item
+  // that differs only in letter case; the format is what the user typed.
+  setCompleter(nullptr);
+  disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
   connect(this, &QComboBox::activated, this, [this](int) {
     typed_ = false;
     emit Click();

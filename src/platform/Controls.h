@@ -46,8 +46,9 @@ private:
 
 // Change comes on every change of the text, by the user or by code, and not when code sets the
 // text the box already holds. KeyPress sees each typed character first; setting KeyAscii to 0
-// swallows it. The box holds one line: of a text pasted, dropped or set from code with line breaks
-// it keeps what stands before the first break, as desktop one-line boxes do.
+// swallows it. The box holds one line: of a text pasted (keys, context menu, middle button),
+// dropped, committed by an input method or set from code it takes what stands before the first
+// line break, as desktop one-line boxes do; a paste is one step for Undo.
 class TextBox : public QLineEdit, public Control {
   Q_OBJECT
 public:
@@ -55,6 +56,7 @@ public:
   QString TypeName() const override { return QStringLiteral("TextBox"); }
   QString Text() const { return text(); }
   void SetText(const QString &text);
+  // Every character shows as the mask's first character; an empty mask shows the text.
   void SetPasswordChar(const QString &mask);
 signals:
   void Change();
@@ -62,13 +64,19 @@ signals:
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;
+  void contextMenuEvent(QContextMenuEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
+  void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
+  void pasteFirstLine(int clipboardMode);
+  void closeUndoStep();
   QString shown_;
 };
 
-// A multi-line text box gives and takes its line breaks as CR LF; every other character comes
-// back as it was given.
+// A multi-line text box gives and takes its line breaks as CR LF, Shift+Enter's among them;
+// every other character comes back as it was given. Tab and Shift+Tab move the focus on.
 class MultiLineTextBox : public QPlainTextEdit, public Control {
   Q_OBJECT
 public:
@@ -80,8 +88,10 @@ signals:
   void Change();
 };
 
-// Setting ListIndex from code raises Click as a user's selection does. ListIndex is the entry the
-// user or code chose: the keyboard focus alone chooses none.
+// Click comes when the user chooses an entry, with the mouse (also the entry already chosen) or
+// with a key, and when code sets ListIndex; its handler reads the entry just chosen. ListIndex is
+// the entry the user or code chose: the keyboard focus alone chooses none, and the user cannot
+// take a choice back.
 class ListBox : public QListWidget, public Control {
   Q_OBJECT
 public:
@@ -103,13 +113,17 @@ signals:
 
 protected:
   void focusInEvent(QFocusEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                       const QEvent *event) const override;
 
 private:
   bool settingFromCode_ = false;
 };
 
-// An editable drop-down list. Whatever its text field shows is its Text; text the user typed
-// leaves no item selected (ListIndex -1).
+// An editable drop-down list. Whatever its text field shows is its Text, as typed: nothing
+// completes it or replaces it by an item of another letter case. Text the user typed leaves no
+// item selected (ListIndex -1).
 class ComboBox : public QComboBox, public Control {
   Q_OBJECT
 public:

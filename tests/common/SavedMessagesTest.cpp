@@ -24,11 +24,10 @@ TEST(SavedMessageRecordTest, MessageAndSubjectComeBackAsTheyWere) {
       {"lone\rcr", "s", "lone[br]cr|s", "lone\r\ncr", "s"},
       {"lone\nlf", "s", "lone[br]lf|s", "lone\r\nlf", "s"},
       {"a\r\n\r\nb\r\n", "s", "a[br][br]b[br]|s", "a\r\n\r\nb\r\n", "s"},
-      {"m", "two\r\nlines", "m|two[br]lines", "m", "two\r\nlines"},
-      {"m", "\rcr\nlf\r\n", "m|[br]cr[br]lf[br]", "m", "\r\ncr\r\nlf\r\n"},
-      // Typed tokens read as the tokens they are.
+      // Typed tokens read as the tokens they are; a subject, from a one-line box, as it stands.
       {"x[BR]y", "s", "x[BR]y|s", "x\r\ny", "s"},
-      {"m", "x[Br]y", "m|x[Br]y", "m", "x\r\ny"},
+      {"m", "Use [br] tags", "m|Use [br] tags", "m", "Use [br] tags"},
+      {"m", "x[Br]y", "m|x[Br]y", "m", "x[Br]y"},
       {"[|br]", "s", "[[pipe]br]|s", "[|br]", "s"},
   };
   for (const auto &c : cases) {
@@ -84,11 +83,6 @@ TEST_F(SavedMessagesTest, SavingDropsBlankLinesAndAppendsOneLine) {
   QFile::remove(dataPath("messages.txt"));
   ASSERT_TRUE(SavedMessages::Save(path, "two\r\nlines", "s"));
   EXPECT_EQ(readData("messages.txt"), "two[br]lines|s\r\n");
-  // A subject with line breaks is one entry of the list too.
-  ASSERT_TRUE(SavedMessages::Save(path, "m", "sub\r\nject"));
-  QStringList lines;
-  ASSERT_TRUE(SavedMessages::ReadEntries(path, &lines));
-  EXPECT_EQ(lines, QStringList({"two[br]lines|s", "m|sub[br]ject"}));
 }
 
 TEST_F(SavedMessagesTest, DeletingRemovesEveryEqualLine) {

@@ -2,7 +2,10 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +15,7 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/MsgBox.h"
+#include "support/Fixtures.h"
 #include "support/LocalHttpServer.h"
 
 namespace {
@@ -74,10 +78,9 @@ TEST(ControlsTest, MultiLineTextGivesAndTakesCrLf) {
   box.SetText("one\r\ntwo\r\n");
   EXPECT_EQ(changes.count(), 1);
 
-  // A no-break space and a line separator are characters of the text, not a blank and a break.
-  const QString written = QStringLiteral("10\u00a0km\u2028next\r\nend");
-  box.SetText(written);
-  EXPECT_EQ(box.Text(), written);
+  // A no-break space is a character of the text, not a blank; a line separator is a break.
+  box.SetText(QStringLiteral("10\u00a0km\u2028next\r\nend"));
+  EXPECT_EQ(box.Text(), QStringLiteral("10\u00a0km\r\nnext\r\nend"));
 }
 
 // A shown, active window, as a user has it: the focus moves with Tab.
@@ -134,53 +137,197 @@ TEST(ControlsTest, FocusAloneChoosesNoListEntry) {
   EXPECT_EQ(clicks.count(), 2);
 }
 
-TEST(ControlsTest, ListEntryIsChosenByAClick) {
+// What Click's handler reads is the entry just chosen, by a click (also on the entry already
+// chosen), a double-click or a key; the user cannot take a choice back.
+TEST(ControlsTest, ClickSeesTheEntryChosen) {
   ShownWindow window;
   ListBox list(&window);
   list.Move(0, 0, 3000, 1500);
   list.show();
-  for (const char *item : {"a", "b"})
+  for (const char *item : {"a", "b", "c"})
     list.AddItem(item);
-  QSignalSpy clicks(&list, &ListBox::Click);
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                    list.visualItemRect(list.item(1)).center());
+  QStringList clicks, doubleClicks;
+  QObject::connect(&list, &ListBox::Click,
+                   [&] { clicks << QString::number(list.ListIndex()) + list.Text(); });
+  QObject::connect(&list, &ListBox::DblClick, [&] { doubleClicks << list.Text(); });
+  const auto at = [&](int row) { return list.visualItemRect(list.item(row)).center(); };
+
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at(1));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at(2));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at(2));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, at(2));
+  QTest::keyClick(&list, Qt::Key_Up);
+  QTest::keyClick(&list, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(clicks, QStringList({"1b", "2c", "2c", "2c", "1b"}));
   EXPECT_EQ(list.ListIndex(), 1);
-  EXPECT_EQ(clicks.count(), 1);
+
+  clicks.clear();
+  DoubleClickEntry(list, 0);
+  EXPECT_EQ(clicks, QStringList({"0a"}));
+  EXPECT_EQ(doubleClicks, QStringList({"a"}));
 }
 
-// Each case: what the box holds with the cursor after `before`, what is pasted, what it holds.
-TEST(ControlsTest, ALineBoxNeverHoldsALineBreak) {
+// The ways text comes into a line box as a user has them.
+enum class WayIn { CtrlV, ShiftInsert, ContextMenu, InputMethod };
+
+void pasteInto(TextBox &box, WayIn way, const QString &text) {
+  QGuiApplication::clipboard()->setText(text);
+  switch (way) {
+  case WayIn::CtrlV:
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    break;
+  case WayIn::ShiftInsert:
+    QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+    break;
+  case WayIn::ContextMenu: {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&box, &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction *paste = nullptr;
+    for (QAction *action : menu->actions())
+      if (action->text().remove('&').startsWith("Paste"))
+        paste = action;
+    ASSERT_NE(paste, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    break;
+  }
+  case WayIn::InputMethod: {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(&box, &event);
+    break;
+  }
+  }
+}
+
+// Each case: what the box holds, the part selected (start, length; a length of 0 is the cursor),
+// what comes in, what the box then holds.
+TEST(ControlsTest, ALineBoxTakesTheFirstLineOfWhatComesIn) {
   struct Case {
-    QString before, after, pasted, expected;
+    QString text;
+    int start, length;
+    QString pasted, expected;
   } cases[] = {
-      {"", "", "bob\r\n", "bob"},     {"", "", "bob\n", "bob"},
-      {"", "", "bob\rsecond", "bob"}, {"ab", "cd", "one\r\ntwo", "abonecd"},
-      {"bob", "", "\r\n", "bob"},     {"", "", "\r\nafter", ""},
+      {"", 0, 0, "bob\r\n", "bob"},
+      {"", 0, 0, "bob\n", "bob"},
+      {"", 0, 0, "bob\rsecond", "bob"},
+      {"abcd", 2, 0, "one\r\ntwo", "abonecd"},
+      {"bob", 3, 0, "\r\n", "bob"},
+      {"", 0, 0, "\r\nafter", ""},
+      {"Monday", 0, 0, "Meeting at noon\nRoom 5", "Meeting at noonMonday"},
+      {"alice", 0, 0, "ann\nx", "annalice"},
+      {"bar", 0, 3, "foo\nbar", "foo"},
+      {"abc", 1, 1, "x\nb", "axc"},
+      {"ab", 0, 0, "ab\n", "abab"},
+      {"one line", 3, 0, " more", "one more line"},
   };
   ShownWindow window;
-  for (const Case &c : cases) {
-    TextBox box(&window);
-    box.SetText(c.before + c.after);
-    box.setCursorPosition(int(c.before.size()));
-    box.show();
-    box.setFocus();
-    ASSERT_TRUE(WaitUntil([&] { return box.hasFocus(); }));
-    QSignalSpy changes(&box, &TextBox::Change);
-    QGuiApplication::clipboard()->setText(c.pasted);
-    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(box.Text(), c.expected) << qPrintable(c.pasted);
-    // The cursor stands after what was kept of the paste.
-    EXPECT_EQ(box.cursorPosition(), c.expected.size() - c.after.size()) << qPrintable(c.pasted);
-    EXPECT_EQ(changes.count(), c.expected == c.before + c.after ? 0 : 1) << qPrintable(c.pasted);
-  }
+  for (const WayIn way : {WayIn::CtrlV, WayIn::ShiftInsert, WayIn::ContextMenu, WayIn::InputMethod})
+    for (const Case &c : cases) {
+      SCOPED_TRACE(testing::Message() << "way " << int(way) << ", " << qPrintable(c.pasted));
+      TextBox box(&window);
+      box.SetText(c.text);
+      box.show();
+      box.setFocus();
+      ASSERT_TRUE(WaitUntil([&] { return box.hasFocus(); }));
+      box.setSelection(c.start, c.length);
+      if (c.length == 0)
+        box.setCursorPosition(c.start);
+      QSignalSpy changes(&box, &TextBox::Change);
+      pasteInto(box, way, c.pasted);
+      EXPECT_EQ(box.Text(), c.expected);
+      // The cursor stands after what was kept of the paste.
+      const QString kept = c.pasted.section(QRegularExpression("[\r\n]"), 0, 0);
+      EXPECT_EQ(box.cursorPosition(), c.start + kept.size());
+      EXPECT_EQ(changes.count(), c.expected == c.text ? 0 : 1);
+    }
+}
 
-  // The same holds for text set from code, and in a password box.
+TEST(ControlsTest, ALineBoxTakesTheFirstLineOfADropAndOfTextFromCode) {
+  ShownWindow window;
+  TextBox box(&window);
+  box.Move(0, 0, 3000, 300);
+  box.show();
+  box.SetText("old subject");
+  box.SetText("line1\r\nline2 subject");
+  EXPECT_EQ(box.Text(), "line1");
+
+  QMimeData dragged;
+  dragged.setText("dropped\nsecond");
+  const QPoint end(box.width() - 2, box.height() / 2);
+  QDragEnterEvent enter(end, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+  QApplication::sendEvent(&box, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(end, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+  QApplication::sendEvent(&box, &drop);
+  EXPECT_EQ(box.Text(), "line1dropped");
+  EXPECT_TRUE(drop.isAccepted());
+
+  // The same holds in a password box.
   TextBox password(&window);
   password.SetPasswordChar("*");
   password.SetText("secret\r\n");
   EXPECT_EQ(password.Text(), "secret");
   password.SetText("a\nb");
   EXPECT_EQ(password.Text(), "a");
+}
+
+// A paste is undone by itself, with or without a line break in it.
+TEST(ControlsTest, UndoTakesBackAPasteAlone) {
+  ShownWindow window;
+  for (const QString pasted : {"x\ny", "x"}) {
+    TextBox box(&window);
+    box.show();
+    box.setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return box.hasFocus(); }));
+    QTest::keyClicks(&box, "abc");
+    pasteInto(box, WayIn::CtrlV, pasted);
+    QTest::keyClicks(&box, "d");
+    EXPECT_EQ(box.Text(), "abcxd");
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), "abcx") << qPrintable(pasted);
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), "abc") << qPrintable(pasted);
+  }
+}
+
+TEST(ControlsTest, APasswordBoxShowsItsMask) {
+  ShownWindow window;
+  TextBox box(&window);
+  box.SetPasswordChar("*");
+  box.show();
+  box.setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return box.hasFocus(); }));
+  QTest::keyClicks(&box, "pw1");
+  EXPECT_EQ(box.Text(), "pw1");
+  EXPECT_EQ(box.displayText(), "***");
+  box.SetPasswordChar("");
+  EXPECT_EQ(box.displayText(), "pw1");
+}
+
+// Tab and Shift+Tab move the focus on and type nothing; Shift+Enter is a line break like Enter.
+TEST(ControlsTest, MultiLineBoxKeys) {
+  ShownWindow window;
+  MultiLineTextBox box(&window);
+  TextBox next(&window);
+  box.Move(0, 0, 3000, 1500);
+  next.Move(0, 1600, 3000, 300);
+  box.show();
+  next.show();
+  box.setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return box.hasFocus(); }));
+  QTest::keyClicks(&box, "a");
+  QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(&box, "b");
+  QTest::keyClick(&box, Qt::Key_Return);
+  QTest::keyClicks(&box, "c");
+  QTest::keyClick(&box, Qt::Key_Tab);
+  EXPECT_TRUE(next.hasFocus());
+  QTest::keyClick(&next, Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_TRUE(box.hasFocus());
+  EXPECT_EQ(box.Text(), "a\r\nb\r\nc");
 }
 
 TEST(ControlsTest, TextBoxesKeepEveryCharacterTheyAreGiven) {
@@ -241,6 +388,29 @@ TEST(ControlsTest, ComboBoxTypedTextSelectsNoItem) {
   combo.SetListIndex(-1);
   EXPECT_EQ(combo.Text(), "");
   EXPECT_EQ(combo.ListIndex(), -1);
+}
+
+// What the user types stays as typed when the field is left: nothing completes it, and an item
+// that differs only in letter case does not take its place.
+TEST(ControlsTest, ComboBoxKeepsWhatWasTyped) {
+  ShownWindow window;
+  ComboBox combo(&window);
+  TextBox next(&window);
+  next.Move(0, 600, 2000, 300);
+  for (const char *item : {"text", "html"})
+    combo.AddItem(item);
+  combo.show();
+  next.show();
+  for (const char *typed : {"HTML", "h", "Text"}) {
+    combo.setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return combo.hasFocus(); }));
+    combo.lineEdit()->selectAll();
+    QTest::keyClicks(combo.lineEdit(), typed);
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Tab);
+    ASSERT_TRUE(WaitUntil([&] { return next.hasFocus(); }));
+    EXPECT_EQ(combo.Text(), typed);
+    EXPECT_EQ(combo.ListIndex(), -1) << typed;
+  }
 }
 
 TEST(ControlsTest, CheckBoxValueFromCodeRaisesClick) {

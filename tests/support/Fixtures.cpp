@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 
 #include <QFile>
+#include <QTest>
 
 #include "platform/Controls.h"
 
@@ -21,4 +22,19 @@ QString UnmakeableFolder(const QTemporaryDir &dir) {
   blocker.open(QIODevice::WriteOnly);
   blocker.close();
   return dir.filePath("file/folder");
+}
+
+namespace {
+QPoint entryCentre(ListBox &list, int row) { return list.visualItemRect(list.item(row)).center(); }
+} // namespace
+
+void ClickEntry(ListBox &list, int row) {
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, entryCentre(list, row));
+}
+
+void DoubleClickEntry(ListBox &list, int row) {
+  const QPoint at = entryCentre(list, row);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }

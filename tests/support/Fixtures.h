@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 class ComboBox;
+class ListBox;
 
 // A whole HTML page with a title and a body.
 QByteArray Page(const QByteArray &title, const QByteArray &body);
@@ -14,3 +15,8 @@ QStringList ComboItems(const ComboBox &box);
 
 // A folder path under dir that cannot be made: a file stands where its parent would be.
 QString UnmakeableFolder(const QTemporaryDir &dir);
+
+// A click and a double-click on a list's entry, as the window system sends them: the double-click
+// is a click, then the second press as a double-click and its release.
+void ClickEntry(ListBox &list, int row);
+void DoubleClickEntry(ListBox &list, int row);

@@ -38,12 +38,7 @@ protected:
   void doubleClick(ListBox *list, int row) {
     const int before = completed;
     const QString address = list->List(row);
-    const QPoint at = list->visualItemRect(list->item(row)).center();
-    // What the window system sends for a double-click: a click, then the second press as a
-    // double-click and its release.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    DoubleClickEntry(*list, row);
     ASSERT_TRUE(RunUntil([&] {
       return completed > before && form().WebBrowser1->LocationURL() == address;
     })) << address.toStdString();
