@@ -3,6 +3,7 @@
 
 #include "common/Settings.h"
 #include "main/Form3.h"
+#include "support/Fixtures.h"
 #include "support/MainWindow.h"
 
 // The saved-message library: Save and Load on the main window, and the Saved Messages window.
@@ -23,11 +24,9 @@ protected:
     form().cmdLoad->click();
     return Forms::Loaded<Form3>();
   }
-  void select(Form3 &w, int index) { w.List1->SetListIndex(index); }
-  void doubleClick(Form3 &w, int index) {
-    w.List1->SetListIndex(index);
-    emit w.List1->DblClick();
-  }
+  // The list is clicked as the user does.
+  void select(Form3 &w, int index) { ClickEntry(*w.List1, index); }
+  void doubleClick(Form3 &w, int index) { DoubleClickEntry(*w.List1, index); }
   QStringList prompts() const {
     QStringList p;
     for (const auto &b : boxes.boxes)

@@ -73,6 +73,8 @@ TEST_F(WatchListTest, WatchingListsAThreadOnceAndMeasuresItAgain) {
 
 TEST_F(WatchListTest, ClicksDoubleClicksAndViews) {
   Form1 &f = form();
+  f.Show();
+  f.TabStrip2->SelectTab(2);
   f.lstPosts->AddItem(thread("/p1"));
   f.lstPosts->AddItem(thread("/p2"));
   f.lstSizes->AddItem("1");
@@ -81,9 +83,13 @@ TEST_F(WatchListTest, ClicksDoubleClicksAndViews) {
   f.cmdDel->click(); // nothing selected
   EXPECT_EQ(f.lstPosts->ListCount(), 2);
 
-  f.lstPosts->SetListIndex(1);
+  // Clicks on the list, as the user makes them.
+  ClickEntry(*f.lstPosts, 1);
   EXPECT_EQ(panel(2), thread("/p2"));
-  emit f.lstPosts->DblClick();
+  ClickEntry(*f.lstPosts, 0);
+  EXPECT_EQ(panel(2), thread("/p1"));
+  DoubleClickEntry(*f.lstPosts, 1);
+  EXPECT_EQ(panel(2), thread("/p2"));
   EXPECT_EQ(f.intAutoWatch, 4);
   EXPECT_TRUE(WaitUntil([&] { return f.WebBrowser1->LocationURL() == thread("/p2"); }));
 
@@ -93,21 +99,22 @@ TEST_F(WatchListTest, ClicksDoubleClicksAndViews) {
   EXPECT_FALSE(f.cmdDel->isVisibleTo(f.Frame3));
   EXPECT_TRUE(f.lstNew->isVisibleTo(f.Frame3));
   EXPECT_TRUE(f.cmdReplies->isVisibleTo(f.Frame3));
+  f.lstNew->AddItem(thread("/p1"));
+  f.lstNew->AddItem(thread("/p3"));
+  ClickEntry(*f.lstNew, 1);
+  EXPECT_EQ(panel(2), thread("/p3"));
+
   f.TabStrip1->SelectTab(1);
   EXPECT_TRUE(f.lstPosts->isVisibleTo(f.Frame3));
   EXPECT_TRUE(f.cmdAdd->isVisibleTo(f.Frame3));
   EXPECT_FALSE(f.lstNew->isVisibleTo(f.Frame3));
   EXPECT_FALSE(f.cmdReplies->isVisibleTo(f.Frame3));
 
-  f.lstNew->AddItem(thread("/p1"));
-  f.lstNew->SetListIndex(0);
-  EXPECT_EQ(panel(2), thread("/p1"));
-
-  f.lstPosts->SetListIndex(0);
+  ClickEntry(*f.lstPosts, 0);
   f.cmdDel->click();
   EXPECT_EQ(f.lstPosts->Items(), QStringList{thread("/p2")});
   EXPECT_EQ(sizes(), QStringList{"2"});
-  EXPECT_EQ(f.lstNew->Items(), QStringList{thread("/p1")});
+  EXPECT_EQ(f.lstNew->Items(), QStringList({thread("/p1"), thread("/p3")}));
 }
 
 TEST_F(WatchListTest, EverySizeStaysWithItsOwnThread) {
