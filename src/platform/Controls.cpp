@@ -271,10 +271,11 @@ ComboBox::ComboBox(QWidget *container) : QComboBox(container), Control(this) {
   setEditable(true);
   lineEdit()->setMaxLength(unlimited);
   setInsertPolicy(QComboBox::NoInsert);
-  // Qt completes typed text from the items and, when the field is left, replaces it by an item
-  // that differs only in letter case; the format is what the user typed.
+  // Qt completes typed text from the items and, on Enter or when the field is left, replaces it by
+  // an item that differs only in letter case; the format is what the user typed.
   setCompleter(nullptr);
   disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+  disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
   connect(this, &QComboBox::activated, this, [this](int) {
     typed_ = false;
     emit Click();

@@ -156,10 +156,10 @@ TEST_F(UserInputTest, TheComposerTakesKeysAsADesktopFormDoes) {
 // A paste of several lines into the address box puts its first line where the cursor is.
 TEST_F(UserInputTest, TheAddressBoxTakesTheFirstLineOfAPaste) {
   Form1 &f = show();
-  f.Text5->SetText("http://127.0.0.1/page");
+  f.Text5->SetText("127.0.0.1/page");
   focus(f.Text5);
   f.Text5->setCursorPosition(0);
   QGuiApplication::clipboard()->setText("1\nsecond line");
   QTest::keyClick(f.Text5, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(f.Text5->Text(), "1http://127.0.0.1/page");
+  EXPECT_EQ(f.Text5->Text(), "1127.0.0.1/page");
 }

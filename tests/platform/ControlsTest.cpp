@@ -401,16 +401,17 @@ TEST(ControlsTest, ComboBoxKeepsWhatWasTyped) {
     combo.AddItem(item);
   combo.show();
   next.show();
-  for (const char *typed : {"HTML", "h", "Text"}) {
-    combo.setFocus();
-    ASSERT_TRUE(WaitUntil([&] { return combo.hasFocus(); }));
-    combo.lineEdit()->selectAll();
-    QTest::keyClicks(combo.lineEdit(), typed);
-    QTest::keyClick(combo.lineEdit(), Qt::Key_Tab);
-    ASSERT_TRUE(WaitUntil([&] { return next.hasFocus(); }));
-    EXPECT_EQ(combo.Text(), typed);
-    EXPECT_EQ(combo.ListIndex(), -1) << typed;
-  }
+  for (const char *typed : {"HTML", "h", "Text"})
+    for (const Qt::Key leave : {Qt::Key_Return, Qt::Key_Tab}) {
+      combo.setFocus();
+      ASSERT_TRUE(WaitUntil([&] { return combo.hasFocus(); }));
+      combo.lineEdit()->selectAll();
+      QTest::keyClicks(combo.lineEdit(), typed);
+      QTest::keyClick(combo.lineEdit(), leave);
+      EXPECT_EQ(combo.Text(), typed);
+      EXPECT_EQ(combo.ListIndex(), -1) << typed;
+    }
+  EXPECT_TRUE(next.hasFocus());
 }
 
 TEST(ControlsTest, CheckBoxValueFromCodeRaisesClick) {
