@@ -6,6 +6,11 @@
 
 int TwipsToPixels(float twips) { return int(std::lround(twips / TwipsPerPixel)); }
 
+void SetEnabledColor(QPalette &palette, QPalette::ColorRole role, const QColor &colour) {
+  palette.setColor(QPalette::Active, role, colour);
+  palette.setColor(QPalette::Inactive, role, colour);
+}
+
 QWidget *Control::Container() const { return self_->parentWidget(); }
 
 void Control::SetLeft(float v) { Move(v, top_, width_, height_); }
@@ -64,21 +69,26 @@ QPalette::ColorRole ForeRole(Kind kind) {
 }
 } // namespace
 
-QColor Control::BackColor() const { return self_->palette().color(BackRole(KindOf(self_))); }
+// The colours are the control's own, whether it is enabled or not.
+QColor Control::BackColor() const {
+  return self_->palette().color(QPalette::Active, BackRole(KindOf(self_)));
+}
 
 void Control::SetBackColor(const QColor &colour) {
   const Kind kind = KindOf(self_);
   QPalette palette = self_->palette();
-  palette.setColor(BackRole(kind), colour);
+  SetEnabledColor(palette, BackRole(kind), colour);
   self_->setPalette(palette);
   if (kind == Kind::Plain)
     self_->setAutoFillBackground(true);
 }
 
-QColor Control::ForeColor() const { return self_->palette().color(ForeRole(KindOf(self_))); }
+QColor Control::ForeColor() const {
+  return self_->palette().color(QPalette::Active, ForeRole(KindOf(self_)));
+}
 
 void Control::SetForeColor(const QColor &colour) {
   QPalette palette = self_->palette();
-  palette.setColor(ForeRole(KindOf(self_)), colour);
+  SetEnabledColor(palette, ForeRole(KindOf(self_)), colour);
   self_->setPalette(palette);
 }

@@ -5,9 +5,14 @@
 #endif
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QString>
 
 class QWidget;
+
+// Gives a role its colour for an enabled widget, active or not; a disabled one keeps the style's
+// colour, so that it shows greyed as a desktop control does.
+void SetEnabledColor(QPalette &palette, QPalette::ColorRole role, const QColor &colour);
 
 // Window and control geometry is kept in twips, 15 to the pixel, as single-precision values:
 // what code sets is what it reads back, and the widget takes the nearest pixel.

@@ -48,12 +48,12 @@ void Skin::ApplySkin(QWidget *window) const {
       child->setStyle(style_);
   }
   QPalette palette = window->palette();
-  palette.setColor(QPalette::Window, panel_);
-  palette.setColor(QPalette::WindowText, fore_);
-  palette.setColor(QPalette::Button, panel_);
-  palette.setColor(QPalette::ButtonText, fore_);
-  palette.setColor(QPalette::Base, back_);
-  palette.setColor(QPalette::Text, fore_);
+  SetEnabledColor(palette, QPalette::Window, panel_);
+  SetEnabledColor(palette, QPalette::WindowText, fore_);
+  SetEnabledColor(palette, QPalette::Button, panel_);
+  SetEnabledColor(palette, QPalette::ButtonText, fore_);
+  SetEnabledColor(palette, QPalette::Base, back_);
+  SetEnabledColor(palette, QPalette::Text, fore_);
   window->setPalette(palette);
   window->setStyleSheet(styleSheet_);
 }

@@ -33,12 +33,13 @@ private:
   QStyle *style_ = nullptr;
 };
 
-// A label drawn in the skin's style; windows keep arrays of them that grow at run time. It paints
-// the ground it stands on behind its caption, so a plain label that it covers does not show.
+// A label drawn in the skin's style; windows keep arrays of them that grow at run time. Like a
+// desktop label, it wraps its caption at word breaks within its box. It paints the ground it
+// stands on behind its caption, so a plain label that it covers does not show.
 class SkinLabel : public Label {
   Q_OBJECT
 public:
-  explicit SkinLabel(QWidget *container) : Label(container) {}
+  explicit SkinLabel(QWidget *container) : Label(container) { setWordWrap(true); }
   QString TypeName() const override { return QStringLiteral("SkinLabel"); }
 
 protected:
