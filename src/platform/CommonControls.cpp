@@ -1,7 +1,22 @@
 #include "platform/CommonControls.h"
 
+#include <QEvent>
+
+int TabStripBar::NaturalHeight() const {
+  int height = 0;
+  for (int i = 0; i < count(); ++i)
+    height = qMax(height, QTabBar::tabSizeHint(i).height());
+  return height;
+}
+
+QSize TabStripBar::tabSizeHint(int index) const {
+  QSize size = QTabBar::tabSizeHint(index);
+  size.setHeight(qMin(size.height(), parentWidget()->height()));
+  return size;
+}
+
 TabStrip::TabStrip(QWidget *container)
-    : QFrame(container), Control(this), bar_(new QTabBar(this)), body_(new QFrame(this)) {
+    : QFrame(container), Control(this), bar_(new TabStripBar(this)), body_(new QFrame(this)) {
   body_->setFrameShape(QFrame::StyledPanel);
   bar_->setDrawBase(false);
   bar_->setExpanding(false);
@@ -16,6 +31,7 @@ void TabStrip::AddTab(const QString &caption, const QString &key) {
   bar_->addTab(caption);
   adding_ = false;
   keys_ << key;
+  placeParts();
 }
 
 void TabStrip::SelectTab(int index) {
@@ -27,7 +43,19 @@ void TabStrip::SelectTab(int index) {
 
 void TabStrip::ApplyGeometry() {
   Control::ApplyGeometry();
-  const int tabHeight = bar_->sizeHint().height();
+  placeParts();
+}
+
+// The bar asks for a new layout when its tabs change size: another font or style.
+bool TabStrip::event(QEvent *event) {
+  if (event->type() == QEvent::LayoutRequest)
+    placeParts();
+  return QFrame::event(event);
+}
+
+// The bar takes the height its tabs need, so it is placed again whenever they change.
+void TabStrip::placeParts() {
+  const int tabHeight = qMin(bar_->NaturalHeight(), height());
   bar_->setGeometry(0, 0, width(), tabHeight);
   body_->setGeometry(0, tabHeight - 1, width(), qMax(0, height() - tabHeight + 1));
 }

@@ -7,6 +7,18 @@
 
 #include "platform/Control.h"
 
+// The row of tabs of a tab strip. A tab is never taller than the strip that the window's design
+// sizes, so it shows whole.
+class TabStripBar : public QTabBar {
+public:
+  using QTabBar::QTabBar;
+  // The height the tabs ask for, before the strip limits it.
+  int NaturalHeight() const;
+
+protected:
+  QSize tabSizeHint(int index) const override;
+};
+
 // A tab strip: a row of tabs over a body on which other controls of the window may lie.
 // Tabs count from 1. Selecting a tab, by the user or from code, raises Click.
 class TabStrip : public QFrame, public Control {
@@ -27,9 +39,11 @@ signals:
 
 protected:
   void ApplyGeometry() override;
+  bool event(QEvent *event) override;
 
 private:
-  QTabBar *bar_;
+  void placeParts();
+  TabStripBar *bar_;
   QFrame *body_;
   QStringList keys_;
   bool adding_ = false;

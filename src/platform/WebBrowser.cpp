@@ -11,10 +11,13 @@
 
 namespace {
 // A window of its own that the program does not track; it goes when the user or its page closes it.
-WebBrowser *NewPopup() {
+// It takes the size the page asks for; left to itself it would open with no size at all, so a page
+// that names none gets one to read a page in.
+WebBrowser *NewPopup(const QRect &requested) {
   auto *popup = new WebBrowser;
   popup->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(popup->page(), &QWebEnginePage::windowCloseRequested, popup, &QWidget::close);
+  popup->resize(requested.isEmpty() ? QSize(800, 600) : requested.size());
   popup->show();
   return popup;
 }
@@ -95,9 +98,10 @@ void WebBrowser::NewWindowRequested(QWebEngineNewWindowRequest &request) {
     // before the handler could refuse it: the request is dropped, and only a window that the
     // handler allows opens afterwards, at the requested address.
     const QUrl url = request.requestedUrl();
-    Deliver([this, url] {
+    const QRect geometry = request.requestedGeometry();
+    Deliver([this, url, geometry] {
       if (NewWindowAllowed())
-        NewPopup()->load(url);
+        NewPopup(geometry)->load(url);
     });
     return;
   }
@@ -105,5 +109,5 @@ void WebBrowser::NewWindowRequested(QWebEngineNewWindowRequest &request) {
   bool allowed = false;
   EventQueue::Deliver(this, [this, &allowed] { allowed = NewWindowAllowed(); });
   if (allowed)
-    request.openIn(NewPopup()->page());
+    request.openIn(NewPopup(request.requestedGeometry())->page());
 }

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -173,6 +174,7 @@ struct PopupCase {
   const char *name;
   enum { PageScript, LinkClick, DuringDocumentCall } trigger;
   bool cancel;
+  QSize requested = {}; // the size the page asks for, if any
 };
 
 void PrintTo(const PopupCase &c, std::ostream *os) { *os << c.name; }
@@ -188,15 +190,20 @@ TEST_P(NewWindowTest, CancelDropsTheRequestOtherwiseASeparateWindowOpens) {
     if (c.cancel)
       Cancel = true;
   });
+  const QString open = c.requested.isValid()
+                           ? QStringLiteral("window.open('/popup', '', 'width=%1,height=%2');\n")
+                                 .arg(c.requested.width())
+                                 .arg(c.requested.height())
+                           : QStringLiteral("window.open('/popup');\n");
   switch (c.trigger) {
   case PopupCase::PageScript:
-    PageScript("window.open('/popup'); true");
+    PageScript(open + "true");
     break;
   case PopupCase::LinkClick:
     PageScript("document.getElementById('blank').click(); true");
     break;
   case PopupCase::DuringDocumentCall:
-    ASSERT_TRUE(browser.RunScript("window.open('/popup');\n" + stall + "true"));
+    ASSERT_TRUE(browser.RunScript(open + stall + "true"));
     seen << "returned";
     break;
   }
@@ -211,12 +218,23 @@ TEST_P(NewWindowTest, CancelDropsTheRequestOtherwiseASeparateWindowOpens) {
     EXPECT_FALSE(Requested("/popup"));
     EXPECT_TRUE(Popups(false).isEmpty());
   } else {
-    const QString popupUrl = server.url("/popup").toString();
-    EXPECT_TRUE(WaitUntil([&] {
+    // The page has loaded in a window of its own on the screen, at the size asked for, or at
+    // one to read a page in.
+    ASSERT_TRUE(WaitUntil([&] {
       const QList<WebBrowser *> popups = Popups();
-      return popups.size() == 1 && popups[0]->LocationURL() == popupUrl;
+      return popups.size() == 1 && popups[0]->title() == "Popup";
     }));
-    EXPECT_TRUE(Popups().value(0) && Popups()[0]->isWindow());
+    WebBrowser *popup = Popups()[0];
+    EXPECT_EQ(popup->LocationURL(), server.url("/popup").toString());
+    EXPECT_TRUE(popup->isWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    if (c.requested.isValid()) {
+      EXPECT_EQ(popup->width(), c.requested.width());
+      EXPECT_EQ(popup->height(), c.requested.height());
+    } else {
+      EXPECT_GE(popup->width(), 400);
+      EXPECT_GE(popup->height(), 300);
+    }
   }
 }
 
@@ -227,7 +245,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PopupCase{"TargetBlankCancelled", PopupCase::LinkClick, true},
                       PopupCase{"TargetBlankAllowed", PopupCase::LinkClick, false},
                       PopupCase{"HeldCancelled", PopupCase::DuringDocumentCall, true},
-                      PopupCase{"HeldAllowed", PopupCase::DuringDocumentCall, false}),
+                      PopupCase{"HeldAllowed", PopupCase::DuringDocumentCall, false},
+                      PopupCase{"WindowOpenSizedAllowed", PopupCase::PageScript, false, {420, 310}},
+                      PopupCase{
+                          "HeldSizedAllowed", PopupCase::DuringDocumentCall, false, {360, 240}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(WebBrowserTest, EventsDuringADocumentCallAreDeliveredAfterItInOrder) {
