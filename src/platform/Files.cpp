@@ -1,7 +1,6 @@
 #include "platform/Files.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -94,7 +93,7 @@ int createBeside(const QByteArray &path, QByteArray *name) {
   const int slash = path.lastIndexOf('/');
   for (int attempt = 0; attempt < 16; ++attempt) {
     *name = path.left(slash + 1) + '.' + path.mid(slash + 1) + '.' +
-            QByteArray::number(QRandomGenerator::global()->generate(), 36);
+            QByteArray::number(QRandomGenerator::system()->generate(), 36);
     const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST)
       return fd;
@@ -225,13 +224,12 @@ bool ReplaceFile(const QString &nativePath, const QByteArray &bytes) {
   // device or a pipe stood.
   if (kindOf(native) == Kind::Other)
     return false;
-  // A rename would replace a read-only file, even for root; such a file must keep its content.
-  const QFileInfo info(nativePath);
-  const auto writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-  if (info.exists() && (!info.isWritable() || !(info.permissions() & writeBits)))
-    return false;
   struct stat old;
   const bool exists = ::stat(native.constData(), &old) == 0;
+  // A rename would replace a read-only file, even for root; such a file must keep its content.
+  if (exists &&
+      (!(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) || ::access(native.constData(), W_OK) != 0))
+    return false;
   QByteArray temporary;
   const int fd = createBeside(native, &temporary);
   if (fd >= 0)

@@ -37,8 +37,8 @@ Store storeState(const QString &path) {
   return Store::Usable;
 }
 
-// The store is written by the program itself, in the text QSettings writes, so that QSettings
-// reads every value back as it was; QSettings would report a save whose last write failed as done.
+// The program writes the store itself, since QSettings reports a save whose last write failed as
+// done. It writes the text QSettings writes, so that QSettings reads every value back as it was.
 
 // A section or key: "/" as "\\", every character but a letter, a digit, "_", "-" and "." as %XX
 // or %UXXXX.
