@@ -1,9 +1,8 @@
 #include "platform/Files.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <dirent.h>
@@ -55,6 +54,91 @@ int openRegular(const QByteArray &path, int flags, struct stat *st) {
     return -1;
   }
   return fd;
+}
+
+// Reads size bytes from the file's offset, fewer only when the file ends first.
+bool readUpTo(int fd, qsizetype size, QByteArray *bytes) {
+  bytes->resize(size);
+  qsizetype got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, bytes->data() + got, size_t(size - got));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return false;
+    if (n == 0)
+      break;
+    got += n;
+  }
+  bytes->truncate(got);
+  return true;
+}
+
+// Writes all of bytes at the file's offset; done tells how many reached the file.
+bool writeFully(int fd, const QByteArray &bytes, qsizetype *done) {
+  *done = 0;
+  while (*done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + *done, size_t(bytes.size() - *done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    *done += n;
+  }
+  return true;
+}
+
+// A new file of our own beside path, named after it but hidden, with the mode a new file gets.
+int createBeside(const QByteArray &path, QByteArray *name) {
+  const int slash = path.lastIndexOf('/');
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    *name = path.left(slash + 1) + '.' + path.mid(slash + 1) + '.' +
+            QByteArray::number(QRandomGenerator::system()->generate(), 36);
+    const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST)
+      return fd;
+  }
+  return -1;
+}
+
+// The temporary file takes the old file's mode, is written and flushed to the disk in full and
+// only then renamed over path: any failure leaves the old file as it was and no temporary file.
+bool replaceThroughTemporary(int fd, const QByteArray &temporary, const QByteArray &path,
+                             const QByteArray &bytes, const struct stat *old) {
+  qsizetype done = 0;
+  bool ok = (!old || ::fchmod(fd, old->st_mode & 07777) == 0) && writeFully(fd, bytes, &done) &&
+            ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temporary.constData(), path.constData()) == 0;
+  if (!ok)
+    ::unlink(temporary.constData());
+  return ok;
+}
+
+// For a folder that takes no temporary file. The old bytes are kept and, should the write fail,
+// put back over what it changed: they fit in the space they held.
+bool rewriteInPlace(const QByteArray &path, const QByteArray &bytes) {
+  struct stat st;
+  const int fd = openRegular(path, O_RDWR, &st);
+  if (fd < 0)
+    return false;
+  QByteArray old;
+  const bool read = readUpTo(fd, qsizetype(st.st_size), &old) && old.size() == st.st_size &&
+                    ::lseek(fd, 0, SEEK_SET) == 0;
+  qsizetype done = 0;
+  const bool written = read && writeFully(fd, bytes, &done);
+  bool ok = written && ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0;
+  if (read && !ok) {
+    // Once the whole new content is in, the length may have changed as well.
+    const QByteArray back = written ? old : old.left(done);
+    qsizetype restored = 0;
+    if (::lseek(fd, 0, SEEK_SET) == 0)
+      writeFully(fd, back, &restored);
+    ::ftruncate(fd, st.st_size);
+    ::fsync(fd);
+  }
+  ok = ::close(fd) == 0 && ok;
+  return ok;
 }
 
 bool listFolder(const QString &folder, QStringList *names) {
@@ -110,22 +194,11 @@ bool ReadLines(const QString &path, QStringList *lines) {
   if (fd < 0)
     return false;
   // Never more than the file held when it was opened, however it grows meanwhile.
-  QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
-  qsizetype got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0) {
-      ::close(fd);
-      return false;
-    }
-    if (n == 0)
-      break;
-    got += n;
-  }
+  QByteArray bytes;
+  const bool read = readUpTo(fd, qsizetype(st.st_size), &bytes);
   ::close(fd);
-  bytes.truncate(got);
+  if (!read)
+    return false;
   const QString text = QString::fromUtf8(bytes);
   int start = 0;
   for (int i = 0; i < text.size(); ++i) {
@@ -142,28 +215,28 @@ bool ReadLines(const QString &path, QStringList *lines) {
 }
 
 bool WriteAll(const QString &path, const QString &text) {
-  const QString native = NativePath(path);
+  return ReplaceFile(NativePath(path), text.toUtf8());
+}
+
+bool ReplaceFile(const QString &nativePath, const QByteArray &bytes) {
+  const QByteArray native = QFile::encodeName(nativePath);
   // Only a regular file is ever replaced: a rename over a link's target would put a file where a
   // device or a pipe stood.
-  if (kindOf(QFile::encodeName(native)) == Kind::Other)
+  if (kindOf(native) == Kind::Other)
     return false;
+  struct stat old;
+  const bool exists = ::stat(native.constData(), &old) == 0;
   // A rename would replace a read-only file, even for root; such a file must keep its content.
-  const QFileInfo info(native);
-  const auto writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-  if (info.exists() && (!info.isWritable() || !(info.permissions() & writeBits)))
+  if (exists &&
+      (!(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) || ::access(native.constData(), W_OK) != 0))
     return false;
-  QSaveFile file(native);
-  // A folder that takes no new file leaves no room for the temporary one: the file is then
-  // rewritten in place rather than not at all.
-  file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
-  const QByteArray bytes = text.toUtf8();
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  QByteArray temporary;
+  const int fd = createBeside(native, &temporary);
+  if (fd >= 0)
+    return replaceThroughTemporary(fd, temporary, native, bytes, exists ? &old : nullptr);
+  // A folder that takes no new file leaves no room for the temporary one: a file that is there
+  // is then rewritten in place rather than not at all.
+  return errno == EACCES && exists && rewriteInPlace(native, bytes);
 }
 
 bool Append(const QString &path, const QString &text) {
@@ -174,17 +247,13 @@ bool Append(const QString &path, const QString &text) {
   const int fd = openRegular(native, O_WRONLY | O_APPEND | O_CREAT, &st);
   if (fd < 0)
     return false;
-  const QByteArray bytes = text.toUtf8();
   qsizetype done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
-    done += n;
-  }
-  return ::close(fd) == 0 && done == bytes.size();
+  bool ok = writeFully(fd, text.toUtf8(), &done) && ::fsync(fd) == 0;
+  // What a failed append wrote is cut off again: the file keeps its old length.
+  if (!ok)
+    ::ftruncate(fd, st.st_size);
+  ok = ::close(fd) == 0 && ok;
+  return ok;
 }
 
 } // namespace Files

@@ -18,9 +18,14 @@ bool ReadLines(const QString &path, QStringList *lines);
 
 // Rewrites the whole file through a temporary file and a rename: a crash never leaves half a
 // file, and a file that cannot be written keeps its content. Where the folder takes no new file,
-// a writable file is rewritten in place instead.
+// a writable file is rewritten in place instead. Either way a write that fails, for a full disk
+// or a size limit too, leaves the old content byte for byte and returns false.
 bool WriteAll(const QString &path, const QString &text);
 
-// Appends, creating the file when it is absent.
+// WriteAll for a path as the system names it, with the bytes to write.
+bool ReplaceFile(const QString &nativePath, const QByteArray &bytes);
+
+// Appends, creating the file when it is absent. An append that fails leaves the file at its old
+// length.
 bool Append(const QString &path, const QString &text);
 } // namespace Files

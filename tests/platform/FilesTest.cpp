@@ -1,16 +1,13 @@
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <linux/capability.h>
+#include <optional>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "support/TestEnv.h"
+#include "support/WriteFailures.h"
 
 namespace {
 
@@ -18,46 +15,6 @@ class FilesTest : public TestEnv {
 protected:
   // The path as the program builds it: folder, backslash, name.
   QString winPath(const QString &name) const { return dataDir.path() + "\\" + name; }
-};
-
-// A folder that takes no new file while this lives: no write permission on it, and for root,
-// which would pass over that, CAP_DAC_OVERRIDE lowered from this thread's effective set.
-class FolderRefusingNewFiles {
-public:
-  explicit FolderRefusingNewFiles(const QString &folder) : folder_(QFile::encodeName(folder)) {
-    if (::geteuid() == 0) {
-      if (::syscall(SYS_capget, &header_, saved_) != 0)
-        return;
-      __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-      lowered[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
-      if (::syscall(SYS_capset, &header_, lowered) != 0)
-        return;
-      lowered_ = true;
-    }
-    chmodded_ = ::chmod(folder_.constData(), 0555) == 0;
-  }
-  ~FolderRefusingNewFiles() {
-    if (chmodded_)
-      ::chmod(folder_.constData(), 0700);
-    if (lowered_)
-      ::syscall(SYS_capset, &header_, saved_);
-  }
-  bool refuses() const {
-    const QByteArray probe = folder_ + "/probe";
-    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0)
-      return errno == EACCES;
-    ::close(fd);
-    ::unlink(probe.constData());
-    return false;
-  }
-
-private:
-  QByteArray folder_;
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2] = {};
-  bool lowered_ = false;
-  bool chmodded_ = false;
 };
 
 TEST_F(FilesTest, DataFileNamesUseABackslashThatOpeningMapsToTheFolder) {
@@ -182,6 +139,46 @@ TEST_F(FilesTest, WriteAllRewritesAWritableFileInPlaceWhereTheFolderTakesNoNewFi
   EXPECT_FALSE(Files::WriteAll(winPath("new.txt"), "new"));
   EXPECT_EQ(QDir(dataDir.path()).entryList(QDir::Files | QDir::Hidden),
             QStringList({"f.txt", "ro.txt"}));
+}
+
+// A write that a full disk or a size limit stops midway: through the temporary file or in place,
+// shorter or longer than the old content, the writer says so and the old file stays whole.
+TEST_F(FilesTest, AWriteCutShortLeavesTheOldFileWholeAndSaysSo) {
+  const struct {
+    const char *name;
+    int oldSize, newSize;
+    rlim_t limit;
+  } cuts[] = {
+      {"cut inside the old content", 9000, 4000, 1000},
+      {"cut past the old end", 1000, 4000, 2000},
+  };
+  const struct {
+    const char *name;
+    bool (*write)(const QString &, const QString &);
+  } writers[] = {{"WriteAll", Files::WriteAll}, {"Append", Files::Append}};
+  for (const bool inPlace : {false, true})
+    for (const auto &cut : cuts)
+      for (const auto &writer : writers) {
+        const std::string name = std::string(writer.name) + ", " + cut.name +
+                                 (inPlace ? ", in place" : ", through a temporary file");
+        QByteArray old;
+        for (int i = 0; old.size() < cut.oldSize; ++i)
+          old += QByteArray::number(i) + "\r\n";
+        old.truncate(cut.oldSize);
+        writeData("f.txt", old);
+
+        const int code = InChild([&] {
+          std::optional<FolderRefusingNewFiles> folder;
+          if (inPlace && !folder.emplace(dataDir.path()).refuses())
+            return 2;
+          const FileSizeLimit limit(cut.limit);
+          return writer.write(winPath("f.txt"), QString(cut.newSize, 'n')) ? 1 : 0;
+        });
+        EXPECT_EQ(code, 0) << name << " (1: reported success, 2: the folder took new files)";
+        EXPECT_EQ(readData("f.txt"), old) << name;
+        EXPECT_EQ(QDir(dataDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f.txt"})
+            << name;
+      }
 }
 
 TEST_F(FilesTest, AppendCreatesTheFileAndKeepsWhatIsThere) {

@@ -1,12 +1,17 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRect>
+#include <QSettings>
 
+#include <optional>
 #include <sys/stat.h>
 
 #include "platform/SettingsStore.h"
 #include "platform/UserConfig.h"
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
+#include "support/WriteFailures.h"
 
 namespace {
 
@@ -110,6 +115,120 @@ TEST_F(SettingsStoreTest, AStoreThatIsNoRegularFileIsNeitherReadNorReplaced) {
     EXPECT_EQ(S_ISDIR(st.st_mode), !pipe);
     if (pipe)
       ASSERT_TRUE(QFile::remove(ini));
+  }
+}
+
+// Saves in quick succession that leave the file at the same size: each is read back, and none
+// undoes the one before.
+TEST_F(SettingsStoreTest, EverySaveIsReadBackWhenTheFileKeepsItsSize) {
+  for (int i = 0; i < 50; ++i) {
+    const QString value = QString::number(i % 10);
+    ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "lastConvert", value));
+    ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "showHelp", value));
+    EXPECT_EQ(SettingsStore::GetSetting("Postwright", "data", "lastConvert", "absent"), value);
+    EXPECT_EQ(SettingsStore::GetSetting("Postwright", "data", "showHelp", "absent"), value);
+  }
+}
+
+// Everything that QSettings itself may have put in the file reads back the same after a save.
+TEST_F(SettingsStoreTest, ASaveKeepsWhateverElseTheFileHolds) {
+  // Written elsewhere and copied, so that what QSettings keeps in memory of its own writes plays
+  // no part: only the file counts.
+  const QString written = configDir.filePath("written.ini");
+  {
+    QSettings settings(written, QSettings::IniFormat);
+    settings.setValue("outside any section", "top");
+    settings.setValue("General/key", "in a section named General");
+    settings.setValue("data/list", QStringList({"a", "b, c", "@at", " padded "}));
+    settings.setValue("data/one item", QStringList({"only"}));
+    settings.setValue("data/no items", QStringList());
+    settings.setValue("data/bytes", QByteArray("\0\x01\xff raw=1;", 10));
+    settings.setValue("data/rect", QRect(1, -2, 3, 4));
+    settings.setValue("data/number", 42);
+    settings.setValue("data/when", QDateTime::fromMSecsSinceEpoch(1234567890123, Qt::UTC));
+    settings.setValue("data/nul", QString::fromUtf8("a\0"
+                                                    "1b",
+                                                    4));
+    settings.setValue("data/controls", "\x01"
+                                       "9\t\x7f\a");
+    settings.setValue("odd section %/key with spaces, = and caf\u00e9 \u20ac", "v");
+    settings.setValue("data/nested/key", "deeper");
+  }
+  ASSERT_TRUE(QFile::rename(written, ini()));
+  const auto everything = [this] {
+    QMap<QString, QVariant> values;
+    const QSettings settings(ini(), QSettings::IniFormat);
+    for (const QString &key : settings.allKeys())
+      values.insert(key, settings.value(key));
+    return values;
+  };
+  QMap<QString, QVariant> expected = everything();
+  ASSERT_EQ(expected.size(), 13);
+
+  ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "lastSubject", "subject"));
+  expected.insert("data/lastSubject", "subject");
+  const QMap<QString, QVariant> after = everything();
+  EXPECT_EQ(after.keys(), expected.keys()) << iniBytes().toStdString();
+  for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+    EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+// A settings file of about 8.5 KB, as a user with templates and a long stored message has it.
+void fillStore() {
+  SettingsStore::Values values;
+  for (int i = 0; i < 64; ++i)
+    values.append({QString("key%1").arg(i), QString(120, QChar('a' + i % 26))});
+  ASSERT_TRUE(SettingsStore::SaveSettings("Postwright", "data", values));
+}
+
+// A batch that would make the file longer, with a changed value and a new key.
+const SettingsStore::Values Longer = {{"key0", QString(4000, 'x')}, {"added", "new"}};
+
+// The store's save stopped midway by a full disk or a size limit, through the temporary file and
+// in place: the save says so and the file keeps every byte.
+TEST_F(SettingsStoreTest, ASaveCutShortSaysSoAndLeavesTheFileWhole) {
+  for (const bool inPlace : {false, true}) {
+    fillStore();
+    const QByteArray before = iniBytes();
+    ASSERT_GT(before.size(), 8000);
+
+    const int code = InChild([&] {
+      std::optional<FolderRefusingNewFiles> folder;
+      if (inPlace && !folder.emplace(configDir.path()).refuses())
+        return 2;
+      const FileSizeLimit limit(3000);
+      return SettingsStore::SaveSettings("Postwright", "data", Longer) ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0) << inPlace << " (1: reported success, 2: the folder took new files)";
+    EXPECT_EQ(iniBytes(), before) << inPlace;
+    EXPECT_EQ(QDir(configDir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Postwright.ini"})
+        << inPlace;
+  }
+}
+
+// Later in the same run, reads give what the file holds, and a save that succeeds carries none of
+// the failed values into it.
+TEST_F(SettingsStoreTest, AFailedSaveIsNeitherReadBackNorCarriedIntoALaterOne) {
+  for (const bool inPlace : {false, true}) {
+    fillStore();
+    const QString old = SettingsStore::GetSetting("Postwright", "data", "key0", "absent");
+    bool saved = true;
+    {
+      std::optional<FolderRefusingNewFiles> folder;
+      if (inPlace)
+        ASSERT_TRUE(folder.emplace(configDir.path()).refuses());
+      const FileSizeLimit limit(3000);
+      saved = SettingsStore::SaveSettings("Postwright", "data", Longer);
+    }
+    EXPECT_FALSE(saved) << inPlace;
+    for (const bool later : {false, true}) {
+      if (later)
+        ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "Settings", "showHelp", "0"));
+      EXPECT_EQ(SettingsStore::GetSetting("Postwright", "data", "key0", "absent"), old) << inPlace;
+      EXPECT_EQ(SettingsStore::GetSetting("Postwright", "data", "added", "absent"), "absent")
+          << inPlace;
+    }
   }
 }
 
