@@ -14,16 +14,6 @@ protected:
     MainWindowTest::TearDown();
   }
 
-  Form1 &show() {
-    Form1 &f = load();
-    f.Show();
-    activate(f);
-    return f;
-  }
-  static void activate(QWidget &w) {
-    w.activateWindow();
-    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &w; }));
-  }
   // From `from`, Tab until the list has the focus.
   static void tabInto(QWidget *from, QWidget *list) {
     from->setFocus();

@@ -20,16 +20,6 @@ protected:
     MainWindowTest::TearDown();
   }
 
-  Form1 &show() {
-    Form1 &f = load();
-    f.Show();
-    activate(f);
-    return f;
-  }
-  static void activate(QWidget &w) {
-    w.activateWindow();
-    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &w; }));
-  }
   static void focus(QWidget *w) {
     w->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == w; }));

@@ -6,22 +6,10 @@
 #include "shell/frmAbout.h"
 #include "shell/frmSplash.h"
 #include "shell/modSkin.h"
-#include "support/MainWindow.h"
+#include "support/SkinnedWindows.h"
 
 namespace {
-class SkinLabelCoverTest : public MainWindowTest {
-protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    Forms::Load<frmSplash>(); // the program's skin
-  }
-  void TearDown() override {
-    Forms::Unload<frmAbout>();
-    Forms::Unload<frmSplash>();
-    modSkin::objSkin = nullptr;
-    MainWindowTest::TearDown();
-  }
-};
+using SkinLabelCoverTest = SkinnedWindowTest;
 
 // The skin label that mirrors the plain label: same container, same caption.
 SkinLabel *MirrorOf(const Label *label, const QList<SkinLabel *> &array) {
@@ -31,14 +19,6 @@ SkinLabel *MirrorOf(const Label *label, const QList<SkinLabel *> &array) {
   return nullptr;
 }
 
-// What the screen shows of the control's rectangle, painted as the window paints itself.
-QImage Grab(Form &window, const QWidget *control) {
-  window.repaint();
-  const QPoint at = control->mapTo(&window, QPoint());
-  return window.screen()
-      ->grabWindow(window.winId(), at.x(), at.y(), control->width(), control->height())
-      .toImage();
-}
 } // namespace
 
 // A skin label in front of its plain label shows its own caption only, on the ground it stands
@@ -62,11 +42,11 @@ TEST_F(SkinLabelCoverTest, OnlyTheSkinLabelsCaptionShows) {
     SCOPED_TRACE(c.label->Caption().toStdString());
     SkinLabel *skin = MirrorOf(c.label, c.array);
     ASSERT_NE(skin, nullptr);
-    const QImage both = Grab(*c.window, c.label);
+    const QImage both = ShownOnScreen(c.label);
     c.label->SetVisible(false);
-    const QImage skinAlone = Grab(*c.window, c.label);
+    const QImage skinAlone = ShownOnScreen(c.label);
     skin->SetVisible(false);
-    const QImage ground = Grab(*c.window, c.label);
+    const QImage ground = ShownOnScreen(c.label);
     c.label->SetVisible(true);
     skin->SetVisible(true);
 

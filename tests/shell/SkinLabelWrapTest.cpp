@@ -6,34 +6,11 @@
 #include "shell/frmAbout.h"
 #include "shell/frmSplash.h"
 #include "shell/modSkin.h"
-#include "support/MainWindow.h"
+#include "support/SkinnedWindows.h"
 #include "templates/frmCustom.h"
 
 namespace {
-class SkinLabelWrapTest : public MainWindowTest {
-protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    Forms::Load<frmSplash>(); // the program's skin
-  }
-  void TearDown() override {
-    Forms::Unload<frmCustom>();
-    Forms::Unload<Form3>();
-    Forms::Unload<frmAbout>();
-    Forms::Unload<frmSplash>();
-    modSkin::objSkin = nullptr;
-    MainWindowTest::TearDown();
-  }
-};
-
-// What the screen shows of the control's rectangle.
-QImage Grab(QWidget *window, const QWidget *control) {
-  window->repaint();
-  const QPoint at = control->mapTo(window, QPoint());
-  return window->screen()
-      ->grabWindow(window->winId(), at.x(), at.y(), control->width(), control->height())
-      .toImage();
-}
+using SkinLabelWrapTest = SkinnedWindowTest;
 
 // The runs of pixel rows on which the caption leaves ink on the ground: its lines of text.
 int InkedLines(const QImage &shown, const QImage &ground) {
@@ -89,11 +66,11 @@ TEST_F(SkinLabelWrapTest, ASkinLabelShowsItsCaptionInTheLinesOfThePlainLabel) {
       SCOPED_TRACE(label->Caption().toStdString());
       SkinLabel *skin = MirrorOf(*window, label);
       ASSERT_NE(skin, nullptr);
-      const QImage ground = Grab(window, label);
+      const QImage ground = ShownOnScreen(label);
       label->SetVisible(true);
-      const QImage plain = Grab(window, label);
+      const QImage plain = ShownOnScreen(label);
       skin->SetVisible(true);
-      const QImage skinned = Grab(window, label);
+      const QImage skinned = ShownOnScreen(label);
       label->SetVisible(false);
       skin->SetVisible(false);
 

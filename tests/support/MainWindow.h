@@ -1,4 +1,7 @@
 #pragma once
+#include <QApplication>
+
+#include "LocalHttpServer.h"
 #include "TestEnv.h"
 #include "main/Form1.h"
 
@@ -11,4 +14,15 @@ protected:
   }
   Form1 &load() { return Forms::Load<Form1>(); }
   Form1 &form() { return *Forms::Loaded<Form1>(); }
+  // Loaded, shown and active, as the user has it.
+  Form1 &show() {
+    Form1 &f = load();
+    f.Show();
+    activate(f);
+    return f;
+  }
+  static void activate(QWidget &w) {
+    w.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &w; }));
+  }
 };

@@ -6,23 +6,11 @@
 #include "platform/Skin.h"
 #include "shell/frmSplash.h"
 #include "shell/modSkin.h"
-#include "support/MainWindow.h"
+#include "support/SkinnedWindows.h"
 #include "templates/frmCustom.h"
 
 namespace {
-class GreyedRowsTest : public MainWindowTest {
-protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    Forms::Load<frmSplash>(); // the program's skin
-  }
-  void TearDown() override {
-    Forms::Unload<frmCustom>();
-    Forms::Unload<frmSplash>();
-    modSkin::objSkin = nullptr;
-    MainWindowTest::TearDown();
-  }
-};
+using GreyedRowsTest = SkinnedWindowTest;
 
 // How a box shows inside its frame: its ground (the commonest colour) and its darkest ink.
 struct Look {
@@ -30,13 +18,7 @@ struct Look {
 };
 
 Look LookOf(QWidget *box) {
-  QWidget *window = box->window();
-  window->repaint();
-  const QPoint at = box->mapTo(window, QPoint(4, 4));
-  const QImage shown =
-      window->screen()
-          ->grabWindow(window->winId(), at.x(), at.y(), box->width() - 8, box->height() - 8)
-          .toImage();
+  const QImage shown = ShownOnScreen(box, box->rect().adjusted(4, 4, -4, -4));
   QHash<QRgb, int> counts;
   QRgb ink = qRgb(255, 255, 255);
   for (int y = 0; y < shown.height(); ++y)
