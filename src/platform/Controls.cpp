@@ -215,7 +215,7 @@ void ListBox::mousePressEvent(QMouseEvent *event) {
   const int before = ListIndex();
   QListWidget::mousePressEvent(event);
   const QListWidgetItem *pressed = itemAt(event->position().toPoint());
-  if (before >= 0 && pressed && row(pressed) == before && ListIndex() == before)
+  if (before >= 0 && pressed && row(pressed) == before)
     emit Click();
 }
 
@@ -271,11 +271,9 @@ ComboBox::ComboBox(QWidget *container) : QComboBox(container), Control(this) {
   setEditable(true);
   lineEdit()->setMaxLength(unlimited);
   setInsertPolicy(QComboBox::NoInsert);
-  // Qt completes typed text from the items and, on Enter or when the field is left, replaces it by
-  // an item that differs only in letter case; the format is what the user typed.
+  // Qt's completer fills typed text up from the items, blind to letter case, so that "HTML" came
+  // out as "html"; the format is what the user typed.
   setCompleter(nullptr);
-  disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
-  disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
   connect(this, &QComboBox::activated, this, [this](int) {
     typed_ = false;
     emit Click();

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "platform/WebBrowser.h"
 #include "support/Fixtures.h"
@@ -130,10 +131,18 @@ TEST_F(Form1Test, NoPopupsDropsNewWindowsUntilUnticked) {
   EXPECT_EQ(browserWindows(), 0);
   EXPECT_EQ(f.WebBrowser1->LocationURL(), server.url("/opener").toString());
 
-  f.Check1->SetValue(0);
+  // Unticked by the user's click, the same link opens a window of its own that a user can read.
+  QTest::mouseClick(f.Check1, Qt::LeftButton, {}, QPoint(8, f.Check1->height() / 2));
+  ASSERT_EQ(f.Check1->Value(), 0);
   f.WebBrowser1->Document()->Call("function () { document.getElementById('blank').click(); }");
   EXPECT_TRUE(WaitUntil([&] { return popupCount() == 1; }));
   EXPECT_EQ(f.WebBrowser1->LocationURL(), server.url("/opener").toString());
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w != &f && qobject_cast<WebBrowser *>(w)) {
+      EXPECT_GE(w->width(), 400);
+      EXPECT_GE(w->height(), 300);
+      w->close();
+    }
 }
 
 TEST_F(Form1Test, NoPopupsLoadsNothingOfAWindowAskedForDuringADocumentCall) {

@@ -5,7 +5,7 @@
 #include "shell/frmSplash.h"
 #include "shell/modLivrey.h"
 #include "shell/modSkin.h"
-#include "support/MainWindow.h"
+#include "support/SkinnedWindows.h"
 
 namespace {
 // Where the picture lies in the image, drawn pixel for pixel: every opaque pixel of the picture
@@ -36,18 +36,7 @@ QRect CaptionBounds(const QImage &image, const QRect &picture) {
 }
 } // namespace
 
-class CommandPicturesTest : public MainWindowTest {
-protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    Forms::Load<frmSplash>(); // the program's skin
-  }
-  void TearDown() override {
-    Forms::Unload<frmSplash>();
-    modSkin::objSkin = nullptr;
-    MainWindowTest::TearDown();
-  }
-};
+using CommandPicturesTest = SkinnedWindowTest;
 
 TEST_F(CommandPicturesTest, EachCommandButtonShowsItsOwnPictureAboveItsCaption) {
   Form1 &f = load();
