@@ -15,15 +15,20 @@ QString encodeField(QString text) { return text.replace(QLatin1Char('|'), Pipe);
 
 QString decodeField(QString text) { return text.replace(Pipe, QLatin1String("|")); }
 
-// A message's every line break as "[br]" besides, so it does not end the record's line. A subject
-// comes from a one-line box: it has no break to encode, and a "[br]" in it is text.
-QString encodeMessage(QString text) {
+// Every line break of a field as the given text, so that the record stays one line.
+QString encodeLineBreaks(QString text, const QString &lineBreak) {
   text = encodeField(text);
-  text.replace(CrLf, Br);
-  text.replace(QLatin1Char('\r'), Br);
-  text.replace(QLatin1Char('\n'), Br);
+  text.replace(CrLf, lineBreak);
+  text.replace(QLatin1Char('\r'), lineBreak);
+  text.replace(QLatin1Char('\n'), lineBreak);
   return text;
 }
+
+QString encodeMessage(const QString &text) { return encodeLineBreaks(text, Br); }
+
+// A subject is one line: a "[br]" in it is text, and a line break that came in all the same (from
+// code, or a key event of several characters) is a blank.
+QString encodeSubject(const QString &text) { return encodeLineBreaks(text, QStringLiteral(" ")); }
 
 QString decodeMessage(QString text) {
   return decodeField(text.replace(Br, CrLf, Qt::CaseInsensitive));
@@ -33,7 +38,7 @@ QString decodeMessage(QString text) {
 namespace SavedMessages {
 
 QString EncodeRecord(const QString &message, const QString &subject) {
-  return encodeMessage(message) + QLatin1Char('|') + encodeField(subject);
+  return encodeMessage(message) + QLatin1Char('|') + encodeSubject(subject);
 }
 
 Entry DecodeRecord(const QString &line) {

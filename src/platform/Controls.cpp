@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 // A line box holds whatever text it is given; Qt's default would cut it at 32,767 characters.
@@ -43,8 +45,93 @@ CommandButton::CommandButton(QWidget *container) : QPushButton(container), Contr
   connect(this, &QPushButton::clicked, this, &CommandButton::Click);
 }
 
-TextBox::TextBox(QWidget *container) : QLineEdit(container), Control(this) {
-  setMaxLength(unlimited);
+OneLineEdit::OneLineEdit(QWidget *parent) : QLineEdit(parent) { setMaxLength(unlimited); }
+
+void OneLineEdit::keyPressEvent(QKeyEvent *event) {
+  if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+    // Ctrl+Shift+Insert pastes the selection where the desktop has one, as Qt's own box does.
+    const bool selection = event->key() == Qt::Key_Insert &&
+                           event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                           QGuiApplication::clipboard()->supportsSelection();
+    pasteFirstLine(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void OneLineEdit::contextMenuEvent(QContextMenuEvent *event) {
+  QMenu *menu = createStandardContextMenu();
+  for (QAction *action : menu->actions()) {
+    if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
+      connect(action, &QAction::triggered, this, [this] { pasteFirstLine(QClipboard::Clipboard); });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
+// The middle button pastes the selection where the desktop has one.
+void OneLineEdit::mouseReleaseEvent(QMouseEvent *event) {
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+    if (!isReadOnly()) {
+      deselect();
+      pasteFirstLine(QClipboard::Selection);
+    }
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void OneLineEdit::dropEvent(QDropEvent *event) {
+  const QMimeData *data = event->mimeData();
+  if (!data->hasText() || firstLine(data->text()) == data->text()) {
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  QMimeData line;
+  line.setText(firstLine(data->text()));
+  QDropEvent cut(event->position(), event->possibleActions(), &line, event->buttons(),
+                 event->modifiers(), event->type());
+  cut.setDropAction(event->dropAction());
+  QLineEdit::dropEvent(&cut);
+  event->setDropAction(cut.dropAction());
+  event->setAccepted(cut.isAccepted());
+}
+
+void OneLineEdit::inputMethodEvent(QInputMethodEvent *event) {
+  const QString commit = event->commitString();
+  if (firstLine(commit) == commit) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  QInputMethodEvent cut(event->preeditString(), event->attributes());
+  cut.setCommitString(firstLine(commit), event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&cut);
+  event->setAccepted(cut.isAccepted());
+}
+
+void OneLineEdit::pasteFirstLine(int clipboardMode) {
+  const QString line =
+      firstLine(QGuiApplication::clipboard()->text(QClipboard::Mode(clipboardMode)));
+  // Nothing to put in and nothing to replace: the text stays as it is, and so do its signals.
+  if (line.isEmpty() && !hasSelectedText())
+    return;
+  closeUndoStep();
+  insert(line);
+  closeUndoStep();
+}
+
+// Qt's line edit ends an undo step when its cursor moves; so a paste is undone by itself, not
+// together with what was typed before or after it.
+void OneLineEdit::closeUndoStep() {
+  if (hasSelectedText() || text().isEmpty())
+    return;
+  const int at = cursorPosition();
+  setCursorPosition(at > 0 ? at - 1 : at + 1);
+  setCursorPosition(at);
+}
+
+TextBox::TextBox(QWidget *container) : OneLineEdit(container), Control(this) {
   connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
     if (text == shown_)
       return;
@@ -53,10 +140,15 @@ TextBox::TextBox(QWidget *container) : QLineEdit(container), Control(this) {
   });
 }
 
+// Qt leaves the cursor at the end of a text set, scrolled into view; a desktop box shows a text
+// set from code from its start. A box the user is typing in keeps its cursor where it is.
 void TextBox::SetText(const QString &text) {
   const QString line = firstLine(text);
-  if (line != this->text())
-    setText(line);
+  if (line == this->text())
+    return;
+  const int cursor = hasFocus() ? std::min(cursorPosition(), int(line.size())) : 0;
+  setText(line);
+  setCursorPosition(cursor);
 }
 
 void TextBox::SetPasswordChar(const QString &mask) {
@@ -78,81 +170,7 @@ void TextBox::keyPressEvent(QKeyEvent *event) {
     if (key == 0)
       return;
   }
-  if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
-    pasteFirstLine(QClipboard::Clipboard);
-    event->accept();
-    return;
-  }
-  QLineEdit::keyPressEvent(event);
-}
-
-void TextBox::contextMenuEvent(QContextMenuEvent *event) {
-  QMenu *menu = createStandardContextMenu();
-  for (QAction *action : menu->actions()) {
-    if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
-      connect(action, &QAction::triggered, this, [this] { pasteFirstLine(QClipboard::Clipboard); });
-  }
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(event->globalPos());
-}
-
-// The middle button pastes the selection where the desktop has one.
-void TextBox::mouseReleaseEvent(QMouseEvent *event) {
-  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-    if (!isReadOnly()) {
-      deselect();
-      pasteFirstLine(QClipboard::Selection);
-    }
-    return;
-  }
-  QLineEdit::mouseReleaseEvent(event);
-}
-
-void TextBox::dropEvent(QDropEvent *event) {
-  const QMimeData *data = event->mimeData();
-  if (!data->hasText() || firstLine(data->text()) == data->text()) {
-    QLineEdit::dropEvent(event);
-    return;
-  }
-  QMimeData line;
-  line.setText(firstLine(data->text()));
-  QDropEvent cut(event->position(), event->possibleActions(), &line, event->buttons(),
-                 event->modifiers(), event->type());
-  cut.setDropAction(event->dropAction());
-  QLineEdit::dropEvent(&cut);
-  event->setDropAction(cut.dropAction());
-  event->setAccepted(cut.isAccepted());
-}
-
-void TextBox::inputMethodEvent(QInputMethodEvent *event) {
-  const QString commit = event->commitString();
-  if (firstLine(commit) == commit) {
-    QLineEdit::inputMethodEvent(event);
-    return;
-  }
-  QInputMethodEvent cut(event->preeditString(), event->attributes());
-  cut.setCommitString(firstLine(commit), event->replacementStart(), event->replacementLength());
-  QLineEdit::inputMethodEvent(&cut);
-  event->setAccepted(cut.isAccepted());
-}
-
-void TextBox::pasteFirstLine(int clipboardMode) {
-  const QString pasted = QGuiApplication::clipboard()->text(QClipboard::Mode(clipboardMode));
-  if (pasted.isEmpty() && !hasSelectedText())
-    return;
-  closeUndoStep();
-  insert(firstLine(pasted));
-  closeUndoStep();
-}
-
-// Qt's line edit ends an undo step when its cursor moves; so a paste is undone by itself, not
-// together with what was typed before or after it.
-void TextBox::closeUndoStep() {
-  if (hasSelectedText() || text().isEmpty())
-    return;
-  const int at = cursorPosition();
-  setCursorPosition(at > 0 ? at - 1 : at + 1);
-  setCursorPosition(at);
+  OneLineEdit::keyPressEvent(event);
 }
 
 MultiLineTextBox::MultiLineTextBox(QWidget *container) : QPlainTextEdit(container), Control(this) {
@@ -210,13 +228,37 @@ void ListBox::focusInEvent(QFocusEvent *event) {
   settingFromCode_ = false;
 }
 
-// A click on the entry already chosen is a click too, though it changes no selection.
+// A left click on the entry already chosen is a click too, though it changes no selection. A
+// press on the blank part below the entries takes the focus and leaves the choice as it is.
 void ListBox::mousePressEvent(QMouseEvent *event) {
+  const QListWidgetItem *pressed = itemAt(event->position().toPoint());
+  pressedBlank_ = !pressed;
+  if (pressedBlank_) {
+    setFocus(Qt::MouseFocusReason);
+    event->accept();
+    return;
+  }
   const int before = ListIndex();
   QListWidget::mousePressEvent(event);
-  const QListWidgetItem *pressed = itemAt(event->position().toPoint());
-  if (before >= 0 && pressed && row(pressed) == before)
+  if (event->button() == Qt::LeftButton && before >= 0 && row(pressed) == before)
     emit Click();
+}
+
+// Nor does dragging on from there choose an entry.
+void ListBox::mouseMoveEvent(QMouseEvent *event) {
+  if (pressedBlank_ && event->buttons() != Qt::NoButton) {
+    event->accept();
+    return;
+  }
+  QListWidget::mouseMoveEvent(event);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent *event) {
+  if (std::exchange(pressedBlank_, false)) {
+    event->accept();
+    return;
+  }
+  QListWidget::mouseReleaseEvent(event);
 }
 
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex &index,
@@ -268,8 +310,7 @@ QStringList ListBox::Items() const {
 }
 
 ComboBox::ComboBox(QWidget *container) : QComboBox(container), Control(this) {
-  setEditable(true);
-  lineEdit()->setMaxLength(unlimited);
+  setLineEdit(new OneLineEdit(this));
   setInsertPolicy(QComboBox::NoInsert);
   // Qt's completer fills typed text up from the items, blind to letter case, so that "HTML" came
   // out as "html"; the format is what the user typed.

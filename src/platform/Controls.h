@@ -44,12 +44,31 @@ private:
   QIcon picture_;
 };
 
+// A one-line edit field. Of a text pasted (keys, context menu, middle button), dropped or
+// committed by an input method it takes what stands before the first line break, as desktop
+// one-line boxes do; a paste is one step for Undo.
+class OneLineEdit : public QLineEdit {
+  Q_OBJECT
+public:
+  explicit OneLineEdit(QWidget *parent);
+
+protected:
+  void keyPressEvent(QKeyEvent *event) override;
+  void contextMenuEvent(QContextMenuEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
+  void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+  void pasteFirstLine(int clipboardMode);
+  void closeUndoStep();
+};
+
 // Change comes on every change of the text, by the user or by code, and not when code sets the
 // text the box already holds. KeyPress sees each typed character first; setting KeyAscii to 0
-// swallows it. The box holds one line: of a text pasted (keys, context menu, middle button),
-// dropped, committed by an input method or set from code it takes what stands before the first
-// line break, as desktop one-line boxes do; a paste is one step for Undo.
-class TextBox : public QLineEdit, public Control {
+// swallows it. Text set from code is cut to its first line too, and shows from its start unless
+// the user is typing in the box.
+class TextBox : public OneLineEdit, public Control {
   Q_OBJECT
 public:
   explicit TextBox(QWidget *container);
@@ -64,14 +83,8 @@ signals:
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;
-  void contextMenuEvent(QContextMenuEvent *event) override;
-  void mouseReleaseEvent(QMouseEvent *event) override;
-  void dropEvent(QDropEvent *event) override;
-  void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
-  void pasteFirstLine(int clipboardMode);
-  void closeUndoStep();
   QString shown_;
 };
 
@@ -88,10 +101,10 @@ signals:
   void Change();
 };
 
-// Click comes when the user chooses an entry, with the mouse (also the entry already chosen) or
-// with a key, and when code sets ListIndex; its handler reads the entry just chosen. ListIndex is
-// the entry the user or code chose: the keyboard focus alone chooses none, and the user cannot
-// take a choice back.
+// Click comes when the user chooses an entry, with the mouse (a left click on the entry already
+// chosen too) or with a key, and when code sets ListIndex; its handler reads the entry just
+// chosen. ListIndex is the entry the user or code chose: the keyboard focus alone chooses none,
+// and neither Ctrl+click, Ctrl+Space nor a press on the list's blank part takes a choice back.
 class ListBox : public QListWidget, public Control {
   Q_OBJECT
 public:
@@ -114,16 +127,19 @@ signals:
 protected:
   void focusInEvent(QFocusEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                        const QEvent *event) const override;
 
 private:
   bool settingFromCode_ = false;
+  bool pressedBlank_ = false;
 };
 
 // An editable drop-down list. Whatever its text field shows is its Text, as typed: nothing
 // completes it or replaces it by an item of another letter case. Text the user typed leaves no
-// item selected (ListIndex -1).
+// item selected (ListIndex -1). Its field holds one line, as a TextBox does.
 class ComboBox : public QComboBox, public Control {
   Q_OBJECT
 public:

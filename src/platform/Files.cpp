@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,11 +37,29 @@ bool isRegularFile(const QString &path) {
 // pipe, a device), which the program treats as a system file it neither reads nor writes.
 enum class Kind { Absent, Regular, Other };
 
+Kind kindOf(const QByteArray &path, struct stat *st) {
+  if (::stat(path.constData(), st) != 0)
+    return errno == ENOENT ? Kind::Absent : Kind::Other;
+  return S_ISREG(st->st_mode) ? Kind::Regular : Kind::Other;
+}
+
 Kind kindOf(const QByteArray &path) {
   struct stat st;
-  if (::stat(path.constData(), &st) != 0)
-    return errno == ENOENT ? Kind::Absent : Kind::Other;
-  return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
+  return kindOf(path, &st);
+}
+
+// The file a link leads to, through every link of a chain; the path itself when it is no link or
+// a dangling one.
+QByteArray linkTarget(const QByteArray &path) {
+  struct stat st;
+  if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+    return path;
+  char *resolved = ::realpath(path.constData(), nullptr);
+  if (!resolved)
+    return path;
+  const QByteArray target(resolved);
+  ::free(resolved);
+  return target;
 }
 
 // Opens a regular file only: never waits on a pipe, never takes a terminal, and closes whatever
@@ -74,19 +93,22 @@ bool readUpTo(int fd, qsizetype size, QByteArray *bytes) {
   return true;
 }
 
-// Writes all of bytes at the file's offset; done tells how many reached the file.
-bool writeFully(int fd, const QByteArray &bytes, qsizetype *done) {
-  *done = 0;
-  while (*done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.constData() + *done, size_t(bytes.size() - *done));
+// Writes bytes at the file's offset and tells how many reached the file: all of them unless the
+// write failed.
+qsizetype writeFully(int fd, const QByteArray &bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
-      return false;
-    *done += n;
+      break;
+    done += n;
   }
-  return true;
+  return done;
 }
+
+bool writeAll(int fd, const QByteArray &bytes) { return writeFully(fd, bytes) == bytes.size(); }
 
 // A new file of our own beside path, named after it but hidden, with the mode a new file gets.
 int createBeside(const QByteArray &path, QByteArray *name) {
@@ -105,9 +127,8 @@ int createBeside(const QByteArray &path, QByteArray *name) {
 // only then renamed over path: any failure leaves the old file as it was and no temporary file.
 bool replaceThroughTemporary(int fd, const QByteArray &temporary, const QByteArray &path,
                              const QByteArray &bytes, const struct stat *old) {
-  qsizetype done = 0;
-  bool ok = (!old || ::fchmod(fd, old->st_mode & 07777) == 0) && writeFully(fd, bytes, &done) &&
-            ::fsync(fd) == 0;
+  bool ok =
+      (!old || ::fchmod(fd, old->st_mode & 07777) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(temporary.constData(), path.constData()) == 0;
   if (!ok)
@@ -125,15 +146,14 @@ bool rewriteInPlace(const QByteArray &path, const QByteArray &bytes) {
   QByteArray old;
   const bool read = readUpTo(fd, qsizetype(st.st_size), &old) && old.size() == st.st_size &&
                     ::lseek(fd, 0, SEEK_SET) == 0;
-  qsizetype done = 0;
-  const bool written = read && writeFully(fd, bytes, &done);
+  const qsizetype done = read ? writeFully(fd, bytes) : 0;
+  const bool written = read && done == bytes.size();
   bool ok = written && ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0;
   if (read && !ok) {
     // Once the whole new content is in, the length may have changed as well.
     const QByteArray back = written ? old : old.left(done);
-    qsizetype restored = 0;
     if (::lseek(fd, 0, SEEK_SET) == 0)
-      writeFully(fd, back, &restored);
+      writeFully(fd, back);
     ::ftruncate(fd, st.st_size);
     ::fsync(fd);
   }
@@ -218,14 +238,20 @@ bool WriteAll(const QString &path, const QString &text) {
   return ReplaceFile(NativePath(path), text.toUtf8());
 }
 
+bool IsRegularOrAbsent(const QString &nativePath) {
+  return kindOf(QFile::encodeName(nativePath)) != Kind::Other;
+}
+
 bool ReplaceFile(const QString &nativePath, const QByteArray &bytes) {
-  const QByteArray native = QFile::encodeName(nativePath);
-  // Only a regular file is ever replaced: a rename over a link's target would put a file where a
-  // device or a pipe stood.
-  if (kindOf(native) == Kind::Other)
-    return false;
+  // A link stays a link: the file it leads to is replaced, by a temporary file beside that file, so
+  // that the rename stays on that file's file system.
+  const QByteArray native = linkTarget(QFile::encodeName(nativePath));
+  // Only a regular file is ever replaced: a rename would put a file where a device or a pipe stood.
   struct stat old;
-  const bool exists = ::stat(native.constData(), &old) == 0;
+  const Kind kind = kindOf(native, &old);
+  if (kind == Kind::Other)
+    return false;
+  const bool exists = kind == Kind::Regular;
   // A rename would replace a read-only file, even for root; such a file must keep its content.
   if (exists &&
       (!(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) || ::access(native.constData(), W_OK) != 0))
@@ -247,8 +273,7 @@ bool Append(const QString &path, const QString &text) {
   const int fd = openRegular(native, O_WRONLY | O_APPEND | O_CREAT, &st);
   if (fd < 0)
     return false;
-  qsizetype done = 0;
-  bool ok = writeFully(fd, text.toUtf8(), &done) && ::fsync(fd) == 0;
+  bool ok = writeAll(fd, text.toUtf8()) && ::fsync(fd) == 0;
   // What a failed append wrote is cut off again: the file keeps its old length.
   if (!ok)
     ::ftruncate(fd, st.st_size);

@@ -12,6 +12,10 @@ QString NativePath(const QString &path);
 // there is none. ok is false when the search itself fails (no such folder, bad pattern).
 QString Dir(const QString &pathPattern, bool *ok = nullptr);
 
+// Whether what stands at the path, links followed, is a regular file or nothing: anything else
+// (a folder, a pipe, a device) is neither read nor written.
+bool IsRegularOrAbsent(const QString &nativePath);
+
 // Reading rule: a line ends at CR, an LF right after that CR belongs to the line end, any
 // other LF is part of the line; the last line may end at the end of the file.
 bool ReadLines(const QString &path, QStringList *lines);
@@ -19,7 +23,8 @@ bool ReadLines(const QString &path, QStringList *lines);
 // Rewrites the whole file through a temporary file and a rename: a crash never leaves half a
 // file, and a file that cannot be written keeps its content. Where the folder takes no new file,
 // a writable file is rewritten in place instead. Either way a write that fails, for a full disk
-// or a size limit too, leaves the old content byte for byte and returns false.
+// or a size limit too, leaves the old content byte for byte and returns false. A path that is a
+// link stays one: the file at the end of its chain is rewritten, in its own folder.
 bool WriteAll(const QString &path, const QString &text);
 
 // WriteAll for a path as the system names it, with the bytes to write.

@@ -1,17 +1,16 @@
 #include "platform/SettingsStore.h"
 
 #include <QDataStream>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QMap>
 #include <QSettings>
 
 #include <cctype>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/Files.h"
 #include "platform/UserConfig.h"
@@ -20,25 +19,12 @@ namespace {
 QString iniPath(const QString &appName) {
   return UserConfig::Folder() + QLatin1Char('/') + appName + QStringLiteral(".ini");
 }
-enum class Store { Absent, Usable, ReadOnly, Unusable };
-
-// The store is a regular file or nothing. Anything else (a pipe, a device, a folder) would block
-// or swallow a read, and a write would replace it; a file the user may not write keeps its
-// content and its mode, even for root, whom a rename would let replace it.
-Store storeState(const QString &path) {
-  struct stat st;
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-    return errno == ENOENT ? Store::Absent : Store::Unusable;
-  if (!S_ISREG(st.st_mode))
-    return Store::Unusable;
-  if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) ||
-      ::access(QFile::encodeName(path).constData(), W_OK) != 0)
-    return Store::ReadOnly;
-  return Store::Usable;
-}
+constexpr int DefaultLockWait = 5000;
+int lockWait = DefaultLockWait;
 
 // The program writes the store itself, since QSettings reports a save whose last write failed as
-// done. It writes the text QSettings writes, so that QSettings reads every value back as it was.
+// done. QSettings reads every value back as it was, though not all in the words QSettings itself
+// would write: a QRect, for one, comes out as "@Variant(...)" where QSettings writes "@Rect(...)".
 
 // A section or key: "/" as "\\", every character but a letter, a digit, "_", "-" and "." as %XX
 // or %UXXXX.
@@ -195,7 +181,7 @@ namespace SettingsStore {
 
 QString GetSetting(const QString &appName, const QString &section, const QString &key,
                    const QString &def) {
-  if (storeState(iniPath(appName)) == Store::Unusable)
+  if (!Files::IsRegularOrAbsent(iniPath(appName)))
     return def;
   QSettings settings(iniPath(appName), QSettings::IniFormat);
   settings.beginGroup(section);
@@ -211,8 +197,13 @@ bool SaveSetting(const QString &appName, const QString &section, const QString &
 
 bool SaveSettings(const QString &appName, const QString &section, const Values &values) {
   const QString path = iniPath(appName);
-  const Store state = storeState(path);
-  if (state == Store::Unusable || state == Store::ReadOnly)
+  if (!QDir().mkpath(UserConfig::Folder()))
+    return false;
+  // The lock QSettings takes to write the same file, so that two copies of the program, or an
+  // older one that saves through QSettings, keep each other's keys between the read and the
+  // rewrite. Where no lock can be made the store is not written, as QSettings does not write it.
+  QLockFile lock(QFileInfo(path).absoluteFilePath() + QStringLiteral(".lock"));
+  if (!lock.tryLock(lockWait) || !Files::IsRegularOrAbsent(path))
     return false;
   QMap<QString, QVariant> keys;
   {
@@ -225,10 +216,12 @@ bool SaveSettings(const QString &appName, const QString &section, const Values &
   const QByteArray native = QFile::encodeName(path);
   const qint64 before = modifiedMsecs(native);
   // One rewrite: every value reaches the file or none does.
-  if (!QDir().mkpath(UserConfig::Folder()) || !Files::ReplaceFile(path, iniText(keys)))
+  if (!Files::ReplaceFile(path, iniText(keys)))
     return false;
   moveTimeOn(native, before);
   return true;
 }
+
+void SetLockWaitForTesting(int msecs) { lockWait = msecs < 0 ? DefaultLockWait : msecs; }
 
 } // namespace SettingsStore

@@ -16,6 +16,10 @@ QString GetSetting(const QString &appName, const QString &section, const QString
 bool SaveSetting(const QString &appName, const QString &section, const QString &key,
                  const QString &value);
 // Writes all the values in one rewrite of the store: either every one of them reaches it or
-// none does. False when the store could not be written.
+// none does. False when the store could not be written, or when another writer held it locked
+// for longer than a few seconds.
 bool SaveSettings(const QString &appName, const QString &section, const Values &values);
+
+// Seam for tests: how long a save waits for the lock, in milliseconds (-1 restores the default).
+void SetLockWaitForTesting(int msecs);
 } // namespace SettingsStore

@@ -10,13 +10,15 @@
 #include "platform/EventQueue.h"
 
 namespace {
-// A window of its own that the program does not track; it goes when the user or its page closes it.
-// It takes the size the page asks for; left to itself it would open with no size at all, so a page
-// that names none gets one to read a page in.
+// A window of its own that the program does not track; it goes when the user or its page closes it,
+// and bears its page's title, as a browser's window does. It takes the size the page asks for; left
+// to itself it would open with no size at all, so a page that names none gets one to read a page
+// in.
 WebBrowser *NewPopup(const QRect &requested) {
   auto *popup = new WebBrowser;
   popup->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(popup->page(), &QWebEnginePage::windowCloseRequested, popup, &QWidget::close);
+  QObject::connect(popup->page(), &QWebEnginePage::titleChanged, popup, &QWidget::setWindowTitle);
   popup->resize(requested.isEmpty() ? QSize(800, 600) : requested.size());
   popup->show();
   return popup;

@@ -24,6 +24,9 @@ TEST(SavedMessageRecordTest, MessageAndSubjectComeBackAsTheyWere) {
       {"lone\rcr", "s", "lone[br]cr|s", "lone\r\ncr", "s"},
       {"lone\nlf", "s", "lone[br]lf|s", "lone\r\nlf", "s"},
       {"a\r\n\r\nb\r\n", "s", "a[br][br]b[br]|s", "a\r\n\r\nb\r\n", "s"},
+      // A subject is one line: a break that came into it all the same is written as a blank.
+      {"m", "q\r\nr", "m|q r", "m", "q r"},
+      {"m", "\rcr\nlf\r\n", "m| cr lf ", "m", " cr lf "},
       // Typed tokens read as the tokens they are; a subject, from a one-line box, as it stands.
       {"x[BR]y", "s", "x[BR]y|s", "x\r\ny", "s"},
       {"m", "Use [br] tags", "m|Use [br] tags", "m", "Use [br] tags"},
@@ -83,6 +86,11 @@ TEST_F(SavedMessagesTest, SavingDropsBlankLinesAndAppendsOneLine) {
   QFile::remove(dataPath("messages.txt"));
   ASSERT_TRUE(SavedMessages::Save(path, "two\r\nlines", "s"));
   EXPECT_EQ(readData("messages.txt"), "two[br]lines|s\r\n");
+  // A subject with line breaks is one entry of the list too.
+  ASSERT_TRUE(SavedMessages::Save(path, "m", "q\r\nr"));
+  QStringList lines;
+  ASSERT_TRUE(SavedMessages::ReadEntries(path, &lines));
+  EXPECT_EQ(lines, QStringList({"two[br]lines|s", "m|q r"}));
 }
 
 TEST_F(SavedMessagesTest, DeletingRemovesEveryEqualLine) {

@@ -53,7 +53,11 @@ protected:
     QString plain;
     return DataProtection::Unprotect(field, &plain) ? plain : QStringLiteral("<does not open>");
   }
-  void type(TextBox *box, const QString &text) { QTest::keyClicks(box, text); }
+  // Typed after what the box holds, as after a click at its end.
+  void type(TextBox *box, const QString &text) {
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, text);
+  }
 
   LocalHttpServer server;
 };

@@ -50,6 +50,8 @@ TEST_F(UserInputTest, AClickedForumShowsAndKeepsItsOwnLogin) {
   EXPECT_TRUE(f.txtUsername->Enabled());
   EXPECT_EQ(f.txtUsername->Text(), "u1");
   EXPECT_EQ(f.txtPassword->Text(), "plainpw1");
+  // A click into the box puts the cursor after its short text.
+  QTest::mouseClick(f.txtUsername, Qt::LeftButton);
   QTest::keyClicks(f.txtUsername, "Q");
   EXPECT_EQ(logins(), QStringList({"u1Q|plainpw1", "u2|pw2", "u3|pw3"}));
 
@@ -60,6 +62,7 @@ TEST_F(UserInputTest, AClickedForumShowsAndKeepsItsOwnLogin) {
   ClickEntry(*f.lstPosts2, 2);
   EXPECT_EQ(f.txtUsername->Text(), "u3");
   EXPECT_EQ(f.txtPassword->Text(), "pw3");
+  QTest::mouseClick(f.txtPassword, Qt::LeftButton);
   QTest::keyClicks(f.txtPassword, "!");
   EXPECT_EQ(logins(), QStringList({"u1Q|plainpw1", "u2|pw2", "u3|pw3!"}));
   // The password box masks what it shows, under the skin too.
@@ -77,6 +80,70 @@ TEST_F(UserInputTest, AClickedForumShowsAndKeepsItsOwnLogin) {
   QTest::mouseClick(f.cmdDel2, Qt::LeftButton);
   EXPECT_EQ(f.lstPosts2->Items(), QStringList({"f2", "f3"}));
   EXPECT_EQ(logins(), QStringList({"u2|pw2", "u3|pw3!"}));
+}
+
+// A click on the list's blank part keeps the forum chosen: a key typed next goes to its login,
+// and "Remove URL" removes it.
+TEST_F(UserInputTest, ABlankClickKeepsTheForumChosen) {
+  writeData("posts2.txt", "f1|u1|p1\r\n\r\nf2|u2|p2\r\n\r\n");
+  Form1 &f = show();
+  ClickEntry(*f.lstPosts2, 1);
+  QWidget *view = f.lstPosts2->viewport();
+  const QPoint blank(10, view->height() - 4);
+  ASSERT_EQ(f.lstPosts2->itemAt(blank), nullptr);
+  QTest::mouseClick(view, Qt::LeftButton, {}, blank);
+  EXPECT_EQ(f.txtUsername->Text(), "u2");
+
+  QTest::mouseClick(f.txtUsername, Qt::LeftButton);
+  ASSERT_TRUE(f.txtUsername->hasFocus());
+  QTest::keyClicks(f.txtUsername, "Z");
+  EXPECT_EQ(logins(), QStringList({"u1|p1", "u2Z|p2"}));
+  QTest::mouseClick(f.cmdDel2, Qt::LeftButton);
+  EXPECT_EQ(f.lstPosts2->Items(), QStringList({"f1"}));
+  EXPECT_EQ(logins(), QStringList({"u1|p1"}));
+}
+
+// A long subject, restored at start-up or loaded from Saved Messages, shows from its start.
+TEST_F(UserInputTest, ALongSubjectShowsItsStart) {
+  const QString restored = "Restored subject " + QString(150, 'x');
+  const QString saved = "Saved subject " + QString(150, 'y');
+  ASSERT_TRUE(Settings::Save("data", "lastSubject", restored));
+  writeData("messages.txt", ("m|" + saved + "\r\n").toUtf8());
+  Form1 &f = show();
+  const auto showsStart = [](TextBox *box) {
+    return box->cursorPosition() == 0 &&
+           box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10;
+  };
+  EXPECT_EQ(f.txtSubject->Text(), restored);
+  EXPECT_TRUE(showsStart(f.txtSubject));
+
+  QTest::mouseClick(f.cmdLoad, Qt::LeftButton);
+  Form3 *w = Forms::Loaded<Form3>();
+  ASSERT_NE(w, nullptr);
+  ClickEntry(*w->List1, 0);
+  EXPECT_EQ(w->txtSubject->Text(), saved);
+  EXPECT_TRUE(showsStart(w->txtSubject));
+  DoubleClickEntry(*w->List1, 0);
+  EXPECT_EQ(f.txtSubject->Text(), saved);
+  EXPECT_TRUE(showsStart(f.txtSubject));
+}
+
+// A paste of two lines into the format box keeps the first, by keys and by the context menu, and
+// the message converts with that format.
+TEST_F(UserInputTest, TheFormatBoxTakesTheFirstLineOfAPaste) {
+  Form1 &f = show();
+  f.txtMessage->SetText("see http://x.example/a");
+  for (const WayIn way : {WayIn::CtrlV, WayIn::ContextMenu}) {
+    focus(f.cmbConvert);
+    f.cmbConvert->lineEdit()->selectAll();
+    PasteInto(*f.cmbConvert->lineEdit(), way, "ubb\nzzz");
+    EXPECT_EQ(f.cmbConvert->Text(), "ubb");
+    boxes.boxes.clear();
+    QTest::mouseClick(f.cmdPreview, Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    EXPECT_EQ(boxes.boxes[0].prompt,
+              "see [url=http://x.example/a]http://x.example/a[/url]\r\n\r\n");
+  }
 }
 
 // A click shows the message clicked, a second click another, and "delete message" deletes the

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/CommonControls.h"
@@ -17,6 +18,7 @@
 #include "platform/MsgBox.h"
 #include "support/Fixtures.h"
 #include "support/LocalHttpServer.h"
+#include "support/UnderX.h"
 
 namespace {
 class Window : public Form {
@@ -137,8 +139,9 @@ TEST(ControlsTest, FocusAloneChoosesNoListEntry) {
   EXPECT_EQ(clicks.count(), 2);
 }
 
-// What Click's handler reads is the entry just chosen, by a click (also on the entry already
-// chosen), a double-click or a key; the user cannot take a choice back.
+// What Click's handler reads is the entry just chosen, by a left click (also on the entry already
+// chosen), a double-click or a key. Nothing takes the choice back: neither Ctrl, nor a press on the
+// list's blank part (with any button, doubled, or dragged on over the entries).
 TEST(ControlsTest, ClickSeesTheEntryChosen) {
   ShownWindow window;
   ListBox list(&window);
@@ -162,54 +165,90 @@ TEST(ControlsTest, ClickSeesTheEntryChosen) {
   EXPECT_EQ(list.ListIndex(), 1);
 
   clicks.clear();
+  QWidget *view = list.viewport();
+  const QPoint blank(at(0).x(), view->height() - 4);
+  ASSERT_EQ(list.itemAt(blank), nullptr);
+  for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+    QTest::mouseClick(view, button, {}, blank);
+  QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, blank);
+  QTest::mouseDClick(view, Qt::LeftButton, {}, blank);
+  QTest::mouseRelease(view, Qt::LeftButton, {}, blank);
+  QTest::mousePress(view, Qt::LeftButton, {}, blank);
+  QTest::mouseMove(view, at(2));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, at(2));
+  EXPECT_EQ(list.ListIndex(), 1);
+  EXPECT_TRUE(list.hasFocus());
+  // Only the left button raises Click on the entry chosen; arrow keys go on from it.
+  for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton, Qt::LeftButton})
+    QTest::mouseClick(view, button, {}, at(1));
+  QTest::keyClick(&list, Qt::Key_Down);
+  EXPECT_EQ(clicks, QStringList({"1b", "2c"}));
+
+  clicks.clear();
   DoubleClickEntry(list, 0);
   EXPECT_EQ(clicks, QStringList({"0a"}));
   EXPECT_EQ(doubleClicks, QStringList({"a"}));
 }
 
-// The ways text comes into a line box as a user has them.
-enum class WayIn { CtrlV, ShiftInsert, ContextMenu, InputMethod };
+// A text set from code shows from its start, however long; what the user types goes where the
+// cursor is, and a text set while the user types in the box leaves the cursor where it was.
+TEST(ControlsTest, ATextSetFromCodeShowsItsStart) {
+  ShownWindow window;
+  TextBox box(&window);
+  box.Move(0, 0, 1500, 300);
+  box.show();
+  const auto cursorLeft = [&] {
+    return box.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+  };
+  const QString text = "The start of a subject far longer than its box " + QString(200, 'x');
+  box.SetText(text);
+  EXPECT_EQ(box.cursorPosition(), 0);
+  EXPECT_LT(cursorLeft(), 10);
 
-void pasteInto(TextBox &box, WayIn way, const QString &text) {
-  QGuiApplication::clipboard()->setText(text);
-  switch (way) {
-  case WayIn::CtrlV:
-    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    break;
-  case WayIn::ShiftInsert:
-    QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
-    break;
-  case WayIn::ContextMenu: {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(&box, &event);
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QAction *paste = nullptr;
-    for (QAction *action : menu->actions())
-      if (action->text().remove('&').startsWith("Paste"))
-        paste = action;
-    ASSERT_NE(paste, nullptr);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
-    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
-    break;
-  }
-  case WayIn::InputMethod: {
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(&box, &event);
-    break;
-  }
-  }
+  box.setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return box.hasFocus(); }));
+  QTest::keyClick(&box, Qt::Key_End);
+  QTest::keyClicks(&box, "yz");
+  EXPECT_EQ(box.Text(), text + "yz");
+  EXPECT_EQ(box.cursorPosition(), text.size() + 2);
+  EXPECT_GT(cursorLeft(), box.width() / 2);
+  box.SetText(text + "yz and more");
+  EXPECT_EQ(box.cursorPosition(), text.size() + 2);
 }
 
 // Each case: what the box holds, the part selected (start, length; a length of 0 is the cursor),
 // what comes in, what the box then holds.
+struct PasteCase {
+  QString text;
+  int start, length;
+  QString pasted, expected;
+};
+
+// The field a user types into: the box itself, or the text field of a format box.
+QLineEdit &field(TextBox &box) { return box; }
+QLineEdit &field(ComboBox &box) { return *box.lineEdit(); }
+
+template <class Box> void expectFirstLineTaken(QWidget &window, WayIn way, const PasteCase &c) {
+  Box box(&window);
+  box.SetText(c.text);
+  box.show();
+  QLineEdit &edit = field(box);
+  edit.setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return edit.hasFocus(); }));
+  edit.setSelection(c.start, c.length);
+  if (c.length == 0)
+    edit.setCursorPosition(c.start);
+  QSignalSpy changes(&box, &Box::Change);
+  PasteInto(edit, way, c.pasted);
+  EXPECT_EQ(box.Text(), c.expected);
+  // The cursor stands after what was kept of the paste.
+  const QString kept = c.pasted.section(QRegularExpression("[\r\n]"), 0, 0);
+  EXPECT_EQ(edit.cursorPosition(), c.start + kept.size());
+  EXPECT_EQ(changes.count(), c.expected == c.text ? 0 : 1);
+}
+
 TEST(ControlsTest, ALineBoxTakesTheFirstLineOfWhatComesIn) {
-  struct Case {
-    QString text;
-    int start, length;
-    QString pasted, expected;
-  } cases[] = {
+  const PasteCase cases[] = {
       {"", 0, 0, "bob\r\n", "bob"},
       {"", 0, 0, "bob\n", "bob"},
       {"", 0, 0, "bob\rsecond", "bob"},
@@ -222,27 +261,67 @@ TEST(ControlsTest, ALineBoxTakesTheFirstLineOfWhatComesIn) {
       {"abc", 1, 1, "x\nb", "axc"},
       {"ab", 0, 0, "ab\n", "abab"},
       {"one line", 3, 0, " more", "one more line"},
+      {"html", 0, 4, "ubb\nzzz", "ubb"},
   };
   ShownWindow window;
   for (const WayIn way : {WayIn::CtrlV, WayIn::ShiftInsert, WayIn::ContextMenu, WayIn::InputMethod})
-    for (const Case &c : cases) {
+    for (const PasteCase &c : cases) {
       SCOPED_TRACE(testing::Message() << "way " << int(way) << ", " << qPrintable(c.pasted));
-      TextBox box(&window);
-      box.SetText(c.text);
-      box.show();
-      box.setFocus();
-      ASSERT_TRUE(WaitUntil([&] { return box.hasFocus(); }));
-      box.setSelection(c.start, c.length);
-      if (c.length == 0)
-        box.setCursorPosition(c.start);
-      QSignalSpy changes(&box, &TextBox::Change);
-      pasteInto(box, way, c.pasted);
-      EXPECT_EQ(box.Text(), c.expected);
-      // The cursor stands after what was kept of the paste.
-      const QString kept = c.pasted.section(QRegularExpression("[\r\n]"), 0, 0);
-      EXPECT_EQ(box.cursorPosition(), c.start + kept.size());
-      EXPECT_EQ(changes.count(), c.expected == c.text ? 0 : 1);
+      expectFirstLineTaken<TextBox>(window, way, c);
+      SCOPED_TRACE("format box");
+      expectFirstLineTaken<ComboBox>(window, way, c);
     }
+}
+
+// Where the desktop has a selection, the middle button and Ctrl+Shift+Insert paste its first
+// line, Ctrl+V and Shift+Insert the clipboard's, in a text box and in a format box alike.
+template <class Box>
+void expectPasteFrom(QWidget &window, const std::function<void(QLineEdit &)> &paste,
+                     const QString &expected) {
+  QGuiApplication::clipboard()->setText("clip\nboard", QClipboard::Clipboard);
+  QGuiApplication::clipboard()->setText("sel\nection", QClipboard::Selection);
+  Box box(&window);
+  box.show();
+  QLineEdit &edit = field(box);
+  edit.setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return edit.hasFocus(); }));
+  paste(edit);
+  EXPECT_EQ(box.Text(), expected);
+}
+
+TEST(DISABLED_UnderX, TheSelectionPastesItsFirstLine) {
+  ASSERT_TRUE(QGuiApplication::clipboard()->supportsSelection());
+  const auto keys = [](Qt::KeyboardModifiers modifiers, Qt::Key key) {
+    return [=](QLineEdit &edit) { QTest::keyClick(&edit, key, modifiers); };
+  };
+  const struct {
+    const char *way;
+    std::function<void(QLineEdit &)> paste;
+    QString expected;
+  } cases[] = {
+      {"Ctrl+Shift+Insert", keys(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Insert), "sel"},
+      {"middle button",
+       [](QLineEdit &edit) {
+         QTest::mouseClick(&edit, Qt::MiddleButton, {}, QPoint(2, edit.height() / 2));
+       },
+       "sel"},
+      {"Shift+Insert", keys(Qt::ShiftModifier, Qt::Key_Insert), "clip"},
+      {"Ctrl+V", keys(Qt::ControlModifier, Qt::Key_V), "clip"},
+  };
+  ShownWindow window;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.way);
+    expectPasteFrom<TextBox>(window, c.paste, c.expected);
+    SCOPED_TRACE("format box");
+    expectPasteFrom<ComboBox>(window, c.paste, c.expected);
+  }
+}
+
+TEST(ControlsTest, TheSelectionPastesItsFirstLine) {
+  QByteArray output;
+  EXPECT_EQ(RunUnderX("DISABLED_UnderX.TheSelectionPastesItsFirstLine", &output), 0)
+      << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
 }
 
 TEST(ControlsTest, ALineBoxTakesTheFirstLineOfADropAndOfTextFromCode) {
@@ -265,6 +344,19 @@ TEST(ControlsTest, ALineBoxTakesTheFirstLineOfADropAndOfTextFromCode) {
   EXPECT_EQ(box.Text(), "line1dropped");
   EXPECT_TRUE(drop.isAccepted());
 
+  // And in a format box's text field.
+  ComboBox combo(&window);
+  combo.Move(0, 400, 3000, 300);
+  combo.show();
+  QLineEdit *edit = combo.lineEdit();
+  const QPoint start(2, edit->height() / 2);
+  QDragEnterEvent enterCombo(start, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+  QApplication::sendEvent(edit, &enterCombo);
+  ASSERT_TRUE(enterCombo.isAccepted());
+  QDropEvent dropCombo(start, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+  QApplication::sendEvent(edit, &dropCombo);
+  EXPECT_EQ(combo.Text(), "dropped");
+
   // The same holds in a password box.
   TextBox password(&window);
   password.SetPasswordChar("*");
@@ -283,7 +375,7 @@ TEST(ControlsTest, UndoTakesBackAPasteAlone) {
     box.setFocus();
     ASSERT_TRUE(WaitUntil([&] { return box.hasFocus(); }));
     QTest::keyClicks(&box, "abc");
-    pasteInto(box, WayIn::CtrlV, pasted);
+    PasteInto(box, WayIn::CtrlV, pasted);
     QTest::keyClicks(&box, "d");
     EXPECT_EQ(box.Text(), "abcxd");
     QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
@@ -179,6 +180,85 @@ TEST_F(FilesTest, AWriteCutShortLeavesTheOldFileWholeAndSaysSo) {
         EXPECT_EQ(QDir(dataDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f.txt"})
             << name;
       }
+}
+
+QString linkText(const QString &path) {
+  char text[4096];
+  const ssize_t n = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
+  return n < 0 ? QString() : QFile::decodeName(QByteArray(text, n));
+}
+
+// A data file kept in another folder through a link, or a chain of them: a write reaches the file
+// at the end, each link read from where it stands, and every link stays as it was.
+TEST_F(FilesTest, AWriteThroughALinkReachesItsTargetAndKeepsTheLink) {
+  for (const char *folder : {"links", "target", "hops/deeper"})
+    ASSERT_TRUE(QDir(dataDir.path()).mkpath(folder));
+  const QString target = dataPath("target/posts.txt");
+  const struct {
+    const char *name;
+    QList<QPair<QString, QString>> links; // where each stands, what it holds
+  } chains[] = {
+      {"relative", {{"links/posts.txt", "../target/posts.txt"}}},
+      {"absolute", {{"links/posts.txt", target}}},
+      {"chain",
+       {{"links/posts.txt", "../hops/deeper/hop.txt"},
+        {"hops/deeper/hop.txt", "../../target/posts.txt"}}},
+  };
+  const struct {
+    const char *name;
+    bool (*write)(const QString &, const QString &);
+    bool inPlace;
+    QFile::Permissions mode;
+    bool ok;
+    QByteArray content;
+  } writers[] = {
+      {"WriteAll", Files::WriteAll, false, QFile::ReadOwner | QFile::WriteOwner, true, "new\r\n"},
+      {"WriteAll in place", Files::WriteAll, true, QFile::ReadOwner | QFile::WriteOwner, true,
+       "new\r\n"},
+      {"WriteAll to a read-only file", Files::WriteAll, false, QFile::ReadOwner, false, "old\r\n"},
+      {"Append", Files::Append, false, QFile::ReadOwner | QFile::WriteOwner, true,
+       "old\r\nnew\r\n"},
+  };
+  for (const auto &chain : chains)
+    for (const auto &writer : writers) {
+      const std::string name = std::string(chain.name) + ", " + writer.name;
+      QFile::remove(target);
+      writeData("target/posts.txt", "old\r\n");
+      ASSERT_TRUE(QFile::setPermissions(target, writer.mode));
+      for (const auto &[link, text] : chain.links) {
+        QFile::remove(dataPath(link));
+        ASSERT_EQ(::symlink(QFile::encodeName(text).constData(),
+                            QFile::encodeName(dataPath(link)).constData()),
+                  0);
+      }
+
+      bool written = false;
+      {
+        std::optional<FolderRefusingNewFiles> folder;
+        if (writer.inPlace)
+          ASSERT_TRUE(folder.emplace(dataPath("target")).refuses()) << name;
+        written = writer.write(winPath("links\\posts.txt"), "new\r\n");
+      }
+      EXPECT_EQ(written, writer.ok) << name;
+      for (const auto &[link, text] : chain.links)
+        EXPECT_EQ(linkText(dataPath(link)), text) << name << ", " << link.toStdString();
+      EXPECT_EQ(readData("target/posts.txt"), writer.content) << name;
+      QStringList lines;
+      EXPECT_TRUE(Files::ReadLines(winPath("links\\posts.txt"), &lines)) << name;
+      EXPECT_EQ(lines.join("\r\n") + "\r\n", writer.content) << name;
+      // No temporary file beside a link or the target.
+      QStringList files;
+      for (const char *folder : {"links", "target", "hops/deeper"})
+        for (const QString &file :
+             QDir(dataPath(folder)).entryList(QDir::Files | QDir::System | QDir::Hidden))
+          files << folder + QString("/") + file;
+      QStringList expected{"target/posts.txt"};
+      for (const auto &link : chain.links)
+        expected << link.first;
+      files.sort();
+      expected.sort();
+      EXPECT_EQ(files, expected) << name;
+    }
 }
 
 TEST_F(FilesTest, AppendCreatesTheFileAndKeepsWhatIsThere) {

@@ -1,9 +1,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QRect>
 #include <QSettings>
 
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 
@@ -171,6 +174,103 @@ TEST_F(SettingsStoreTest, ASaveKeepsWhateverElseTheFileHolds) {
   EXPECT_EQ(after.keys(), expected.keys()) << iniBytes().toStdString();
   for (auto it = expected.cbegin(); it != expected.cend(); ++it)
     EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+// A settings file kept in a dotfiles folder through a link: a save reaches that file, the link
+// stays, and a file there that may not be written keeps its content.
+TEST_F(SettingsStoreTest, AStoreBehindALinkIsSavedWhereTheLinkLeads) {
+  ASSERT_TRUE(QDir(configDir.path()).mkdir("dotfiles"));
+  const QString target = configDir.filePath("dotfiles/postwright.ini");
+  const QString links[] = {"dotfiles/postwright.ini", target};
+  for (const QString &link : links) {
+    QFile::remove(target);
+    QFile::remove(ini());
+    {
+      QFile file(target);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("[data]\nkept=k\n");
+    }
+    ASSERT_TRUE(QFile::link(link, ini()));
+
+    EXPECT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "lastSubject", "new"));
+    ASSERT_TRUE(QFileInfo(ini()).isSymLink()) << link.toStdString();
+    EXPECT_EQ(QFileInfo(ini()).symLinkTarget(), target);
+    const QSettings there(target, QSettings::IniFormat);
+    EXPECT_EQ(there.value("data/lastSubject"), "new") << link.toStdString();
+    EXPECT_EQ(there.value("data/kept"), "k") << link.toStdString();
+    EXPECT_EQ(SettingsStore::GetSetting("Postwright", "data", "lastSubject", "absent"), "new");
+    EXPECT_EQ(QDir(configDir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Postwright.ini"});
+    EXPECT_EQ(QDir(configDir.filePath("dotfiles")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"postwright.ini"});
+
+    const QByteArray before = iniBytes();
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner));
+    EXPECT_FALSE(SettingsStore::SaveSetting("Postwright", "data", "lastSubject", "newer"));
+    EXPECT_EQ(iniBytes(), before) << link.toStdString();
+    EXPECT_TRUE(QFileInfo(ini()).isSymLink()) << link.toStdString();
+  }
+}
+
+// Two copies of the program saving at once, or one and an older copy that saves through
+// QSettings: every key either of them saved is kept.
+TEST_F(SettingsStoreTest, CopiesSavingAtOnceKeepEachOthersKeys) {
+  constexpr int Keys = 200;
+  const std::function<int(const QString &)> saveSetting = [](const QString &prefix) {
+    for (int i = 0; i < Keys; ++i)
+      if (!SettingsStore::SaveSetting("Postwright", "data", prefix + QString::number(i),
+                                      QString::number(i)))
+        return 1;
+    return 0;
+  };
+  const std::function<int(const QString &)> throughQSettings = [this](const QString &prefix) {
+    QSettings settings(ini(), QSettings::IniFormat);
+    for (int i = 0; i < Keys; ++i) {
+      settings.setValue("data/" + prefix + QString::number(i), QString::number(i));
+      settings.sync();
+      if (settings.status() != QSettings::NoError)
+        return 1;
+    }
+    return 0;
+  };
+  const struct {
+    const char *name;
+    std::function<int(const QString &)> first, second;
+  } copies[] = {
+      {"two copies", saveSetting, saveSetting},
+      {"an older copy through QSettings", throughQSettings, saveSetting},
+  };
+  for (const auto &c : copies) {
+    QFile::remove(ini());
+    const QList<int> codes =
+        InChildrenAtOnce({[&] { return c.first("a"); }, [&] { return c.second("b"); }});
+    EXPECT_EQ(codes, QList<int>({0, 0})) << c.name << " (1: a save failed)";
+    QStringList lost;
+    for (const QString prefix : {"a", "b"})
+      for (int i = 0; i < Keys; ++i)
+        if (SettingsStore::GetSetting("Postwright", "data", prefix + QString::number(i),
+                                      "absent") != QString::number(i))
+          lost << prefix + QString::number(i);
+    EXPECT_TRUE(lost.isEmpty()) << c.name << ": " << lost.size() << " keys lost";
+  }
+}
+
+// Another copy in the midst of a save holds the lock: this save gives up rather than write past
+// it, and the file stays as it was.
+TEST_F(SettingsStoreTest, ASaveFailsAndChangesNothingWhileAnotherHoldsTheLock) {
+  ASSERT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "lastSubject", "kept"));
+  const QByteArray before = iniBytes();
+  {
+    QLockFile held(ini() + ".lock");
+    ASSERT_TRUE(held.tryLock(0));
+    const int code = InChild([] {
+      SettingsStore::SetLockWaitForTesting(0);
+      return SettingsStore::SaveSetting("Postwright", "data", "lastSubject", "new") ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0) << "1: saved past the lock";
+    EXPECT_EQ(iniBytes(), before);
+  }
+  EXPECT_TRUE(SettingsStore::SaveSetting("Postwright", "data", "lastSubject", "new"));
 }
 
 // A settings file of about 8.5 KB, as a user with templates and a long stored message has it.

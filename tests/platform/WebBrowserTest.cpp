@@ -226,6 +226,8 @@ TEST_P(NewWindowTest, CancelDropsTheRequestOtherwiseASeparateWindowOpens) {
     }));
     WebBrowser *popup = Popups()[0];
     EXPECT_EQ(popup->LocationURL(), server.url("/popup").toString());
+    // Its window bears its page's title, as a browser's window does.
+    EXPECT_EQ(popup->windowTitle(), "Popup");
     EXPECT_TRUE(popup->isWindow());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
     if (c.requested.isValid()) {

@@ -1,9 +1,15 @@
 #include "Fixtures.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include "platform/Controls.h"
+#include "support/LocalHttpServer.h"
 
 QByteArray Page(const QByteArray &title, const QByteArray &body) {
   return "<!DOCTYPE html><html><head><title>" + title + "</title></head><body>" + body +
@@ -37,4 +43,36 @@ void DoubleClickEntry(ListBox &list, int row) {
   QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void PasteInto(QLineEdit &box, WayIn way, const QString &text) {
+  QGuiApplication::clipboard()->setText(text);
+  switch (way) {
+  case WayIn::CtrlV:
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    break;
+  case WayIn::ShiftInsert:
+    QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+    break;
+  case WayIn::ContextMenu: {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&box, &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction *paste = nullptr;
+    for (QAction *action : menu->actions())
+      if (action->text().remove('&').startsWith("Paste"))
+        paste = action;
+    ASSERT_NE(paste, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    break;
+  }
+  case WayIn::InputMethod: {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(&box, &event);
+    break;
+  }
+  }
 }

@@ -6,6 +6,7 @@
 
 class ComboBox;
 class ListBox;
+class QLineEdit;
 
 // A whole HTML page with a title and a body.
 QByteArray Page(const QByteArray &title, const QByteArray &body);
@@ -20,3 +21,8 @@ QString UnmakeableFolder(const QTemporaryDir &dir);
 // is a click, then the second press as a double-click and its release.
 void ClickEntry(ListBox &list, int row);
 void DoubleClickEntry(ListBox &list, int row);
+
+// The ways text comes into a line box as a user has them.
+enum class WayIn { CtrlV, ShiftInsert, ContextMenu, InputMethod };
+// Puts text on the clipboard and into the box by that way.
+void PasteInto(QLineEdit &box, WayIn way, const QString &text);

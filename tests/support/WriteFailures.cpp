@@ -52,15 +52,35 @@ FileSizeLimit::~FileSizeLimit() {
   std::signal(SIGXFSZ, handler_);
 }
 
-int InChild(const std::function<int()> &body) {
-  const pid_t pid = ::fork();
-  if (pid == 0)
-    ::_exit(body());
-  if (pid < 0)
-    return -1;
-  int status = 0;
-  pid_t reaped;
-  while ((reaped = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+int InChild(const std::function<int()> &body) { return InChildrenAtOnce({body}).first(); }
+
+QList<int> InChildrenAtOnce(const QList<std::function<int()>> &bodies) {
+  // Every child waits until the parent closes its end of the gate, once all of them are forked.
+  // A program some other thread starts meanwhile must not hold the gate open.
+  int gate[2];
+  if (::pipe2(gate, O_CLOEXEC) != 0)
+    return QList<int>(bodies.size(), -1);
+  QList<pid_t> pids;
+  for (const auto &body : bodies) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(gate[1]);
+      char c;
+      while (::read(gate[0], &c, 1) < 0 && errno == EINTR) {
+      }
+      ::_exit(body());
+    }
+    pids << pid;
   }
-  return reaped == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ::close(gate[0]);
+  ::close(gate[1]);
+  QList<int> codes;
+  for (const pid_t pid : std::as_const(pids)) {
+    int status = 0;
+    pid_t reaped = -1;
+    while (pid > 0 && (reaped = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    codes << (pid > 0 && reaped == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  }
+  return codes;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <csignal>
@@ -43,3 +44,7 @@ private:
 // Runs body in a child process and gives its exit code, or -1 when it did not exit normally.
 // The child ends without running the test program's exit handlers; the parent always reaps it.
 int InChild(const std::function<int()> &body);
+
+// InChild for several bodies at once: each runs in a child of its own, and all start together
+// once every child is there, so that they truly overlap. Gives their exit codes in order.
+QList<int> InChildrenAtOnce(const QList<std::function<int()>> &bodies);

@@ -70,6 +70,7 @@ TEST_F(TemplateSaveFailureTest, ASaveTheDiskCutsShortShowsTheBoxAndKeepsEveryTem
   EXPECT_EQ(storedTemplates(), stored);
 
   const QString subject = form().txtSubject->Text();
+  QTest::keyClick(form().txtSubject, Qt::Key_End);
   QTest::keyClicks(form().txtSubject, "!");
   EXPECT_EQ(Settings::Get("data", "lastSubject", "absent"), subject + "!");
   EXPECT_EQ(storedTemplates(), stored);
