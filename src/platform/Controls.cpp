@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -140,15 +139,16 @@ TextBox::TextBox(QWidget *container) : OneLineEdit(container), Control(this) {
   });
 }
 
-// Qt leaves the cursor at the end of a text set, scrolled into view; a desktop box shows a text
-// set from code from its start. A box the user is typing in keeps its cursor where it is.
+// Qt leaves the cursor at the end of a text set, scrolled into view, as a box with the focus
+// should have it: the user types on after the new text. A box without the focus shows a text
+// set from code from its start, as a desktop box does.
 void TextBox::SetText(const QString &text) {
   const QString line = firstLine(text);
   if (line == this->text())
     return;
-  const int cursor = hasFocus() ? std::min(cursorPosition(), int(line.size())) : 0;
   setText(line);
-  setCursorPosition(cursor);
+  if (!hasFocus())
+    setCursorPosition(0);
 }
 
 void TextBox::SetPasswordChar(const QString &mask) {
@@ -238,9 +238,11 @@ void ListBox::mousePressEvent(QMouseEvent *event) {
     event->accept();
     return;
   }
+  // Read before Qt's handler runs: a Click it raises may rebuild the list.
+  const int pressedRow = row(pressed);
   const int before = ListIndex();
   QListWidget::mousePressEvent(event);
-  if (event->button() == Qt::LeftButton && before >= 0 && row(pressed) == before)
+  if (event->button() == Qt::LeftButton && before >= 0 && pressedRow == before)
     emit Click();
 }
 

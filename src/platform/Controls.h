@@ -66,8 +66,8 @@ private:
 
 // Change comes on every change of the text, by the user or by code, and not when code sets the
 // text the box already holds. KeyPress sees each typed character first; setting KeyAscii to 0
-// swallows it. Text set from code is cut to its first line too, and shows from its start unless
-// the user is typing in the box.
+// swallows it. Text set from code is cut to its first line too; it shows from its start, or with
+// the cursor at its end where the box has the focus.
 class TextBox : public OneLineEdit, public Control {
   Q_OBJECT
 public:

@@ -220,3 +220,29 @@ TEST_F(UserInputTest, TheAddressBoxTakesTheFirstLineOfAPaste) {
   QTest::keyClick(f.Text5, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(f.Text5->Text(), "1127.0.0.1/page");
 }
+
+// An address typed without its scheme and sent with Enter: once the page has loaded, the box
+// shows the browser's address with the cursor at its end, so that a key typed next follows it.
+TEST_F(UserInputTest, AKeyTypedAfterEnterInTheAddressBoxFollowsTheAddress) {
+  LocalHttpServer server;
+  server.route("/a.html",
+               "<!DOCTYPE html><html><head><title>A</title></head><body>a</body></html>");
+  Form1 &f = show();
+  ASSERT_TRUE(WaitUntil([&] { return f.StatusBar1->PanelText(1) == "Complete"; }));
+  const QString typed = QString("127.0.0.1:%1/a.html").arg(server.port());
+  const QString address = server.url("/a.html").toString();
+  ASSERT_EQ(address, "http://" + typed);
+
+  QTest::mouseClick(f.Text5, Qt::LeftButton);
+  ASSERT_TRUE(f.Text5->hasFocus());
+  QTest::keyClick(f.Text5, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(f.Text5, typed);
+  QTest::keyClick(f.Text5, Qt::Key_Return);
+  ASSERT_TRUE(WaitUntil([&] {
+    return f.WebBrowser1->LocationURL() == address && f.StatusBar1->PanelText(1) == "Complete";
+  }));
+  EXPECT_EQ(f.Text5->Text(), address);
+  ASSERT_TRUE(f.Text5->hasFocus());
+  QTest::keyClicks(f.Text5, "Z");
+  EXPECT_EQ(f.Text5->Text(), address + "Z");
+}

@@ -18,6 +18,7 @@
 #include "platform/MsgBox.h"
 #include "support/Fixtures.h"
 #include "support/LocalHttpServer.h"
+#include "support/QtPrinters.h"
 #include "support/UnderX.h"
 
 namespace {
@@ -190,30 +191,85 @@ TEST(ControlsTest, ClickSeesTheEntryChosen) {
   EXPECT_EQ(doubleClicks, QStringList({"a"}));
 }
 
-// A text set from code shows from its start, however long; what the user types goes where the
-// cursor is, and a text set while the user types in the box leaves the cursor where it was.
-TEST(ControlsTest, ATextSetFromCodeShowsItsStart) {
+// A Click handler may rearrange the list: the press counts as a click on the entry it hit, not on
+// whatever entry stands in that place afterwards.
+TEST(ControlsTest, AClickHandlerMayRearrangeTheList) {
   ShownWindow window;
-  TextBox box(&window);
-  box.Move(0, 0, 1500, 300);
-  box.show();
-  const auto cursorLeft = [&] {
-    return box.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
-  };
-  const QString text = "The start of a subject far longer than its box " + QString(200, 'x');
-  box.SetText(text);
-  EXPECT_EQ(box.cursorPosition(), 0);
-  EXPECT_LT(cursorLeft(), 10);
+  ListBox list(&window);
+  list.Move(0, 0, 3000, 1500);
+  list.show();
+  for (const char *item : {"a", "b", "c"})
+    list.AddItem(item);
+  list.SetListIndex(0);
+  QStringList clicks;
+  // Moves the entry chosen to the top, as a list of the most recent does.
+  QObject::connect(&list, &ListBox::Click, [&] {
+    clicks << list.Text();
+    const int chosen = list.ListIndex();
+    if (chosen <= 0)
+      return;
+    const QSignalBlocker quiet(list.selectionModel());
+    list.insertItem(0, list.takeItem(chosen));
+    list.setCurrentRow(0);
+  });
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                    list.visualItemRect(list.item(2)).center());
+  EXPECT_EQ(clicks, QStringList({"c"}));
+  EXPECT_EQ(list.Items(), QStringList({"c", "a", "b"}));
+}
 
-  box.setFocus();
-  ASSERT_TRUE(WaitUntil([&] { return box.hasFocus(); }));
-  QTest::keyClick(&box, Qt::Key_End);
-  QTest::keyClicks(&box, "yz");
-  EXPECT_EQ(box.Text(), text + "yz");
-  EXPECT_EQ(box.cursorPosition(), text.size() + 2);
-  EXPECT_GT(cursorLeft(), box.width() / 2);
-  box.SetText(text + "yz and more");
-  EXPECT_EQ(box.cursorPosition(), text.size() + 2);
+// In a box without the focus a text set from code shows from its start, however long. In the box
+// the user is typing in the cursor goes to the end of the new text, whether it replaces the old
+// one or extends it, so that what is typed next follows the whole text.
+TEST(ControlsTest, ATextSetFromCodeShowsItsStartOrTakesTheCursorToItsEnd) {
+  const QString typed = "127.0.0.1:8080/a.html";
+  const QString address = "http://127.0.0.1:8080/a.html";
+  const QString subject = "The start of a subject far longer than its box " + QString(200, 'x');
+  const struct {
+    const char *name;
+    bool focus;
+    QString before;
+    bool home; // the user took the cursor to the start of what was typed
+    QString set;
+  } cases[] = {
+      {"replaced, no focus", false, typed, false, address},
+      {"extended, no focus", false, subject, false, subject + " and more"},
+      {"long, no focus", false, "", false, subject},
+      {"replaced, focus", true, typed, false, address},
+      {"extended, focus", true, subject, true, subject + " and more"},
+      {"shortened, focus", true, subject, false, "short"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ShownWindow window;
+    TextBox box(&window);
+    box.Move(0, 0, 1500, 300);
+    box.show();
+    const auto cursorLeft = [&] {
+      return box.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    };
+    if (c.focus) {
+      box.setFocus();
+      ASSERT_TRUE(WaitUntil([&] { return box.hasFocus(); }));
+      QTest::keyClicks(&box, c.before);
+      if (c.home)
+        QTest::keyClick(&box, Qt::Key_Home);
+    } else {
+      box.SetText(c.before);
+    }
+    box.SetText(c.set);
+    EXPECT_EQ(box.Text(), c.set);
+    if (!c.focus) {
+      EXPECT_EQ(box.cursorPosition(), 0);
+      EXPECT_LT(cursorLeft(), 10);
+      continue;
+    }
+    EXPECT_EQ(box.cursorPosition(), c.set.size());
+    if (c.set.size() > 100)
+      EXPECT_GT(cursorLeft(), box.width() / 2);
+    QTest::keyClicks(&box, "Z");
+    EXPECT_EQ(box.Text(), c.set + "Z");
+  }
 }
 
 // Each case: what the box holds, the part selected (start, length; a length of 0 is the cursor),
