@@ -27,6 +27,23 @@ protected:
   }
   // Takes the user's write permission from the settings file.
   void makeReadOnly() { ASSERT_EQ(::chmod(QFile::encodeName(ini()).constData(), 0400), 0); }
+  // Moves the settings file into a folder of its own and links it from its place: the settings
+  // folder still takes the lock, while a save into that folder, once it refuses new files, can
+  // only rewrite the file in place. Gives the folder.
+  QString sealedFolder() {
+    const QString folder = configDir.filePath("sealed");
+    const QString target = folder + "/Postwright.ini";
+    if (!QFileInfo(ini()).isSymLink()) {
+      EXPECT_TRUE(QDir().mkpath(folder));
+      QFile::remove(target);
+      EXPECT_TRUE(QFile::rename(ini(), target));
+      EXPECT_TRUE(QFile::link(target, ini()));
+    }
+    return folder;
+  }
+  static QStringList filesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  }
   void expectUntouched(const QByteArray &before) {
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(ini()).constData(), &st), 0);
@@ -289,21 +306,21 @@ const SettingsStore::Values Longer = {{"key0", QString(4000, 'x')}, {"added", "n
 TEST_F(SettingsStoreTest, ASaveCutShortSaysSoAndLeavesTheFileWhole) {
   for (const bool inPlace : {false, true}) {
     fillStore();
+    const QString folder = inPlace ? sealedFolder() : configDir.path();
     const QByteArray before = iniBytes();
     ASSERT_GT(before.size(), 8000);
 
     const int code = InChild([&] {
-      std::optional<FolderRefusingNewFiles> folder;
-      if (inPlace && !folder.emplace(configDir.path()).refuses())
+      std::optional<FolderRefusingNewFiles> refusing;
+      if (inPlace && !refusing.emplace(folder).refuses())
         return 2;
       const FileSizeLimit limit(3000);
       return SettingsStore::SaveSettings("Postwright", "data", Longer) ? 1 : 0;
     });
     EXPECT_EQ(code, 0) << inPlace << " (1: reported success, 2: the folder took new files)";
     EXPECT_EQ(iniBytes(), before) << inPlace;
-    EXPECT_EQ(QDir(configDir.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{"Postwright.ini"})
-        << inPlace;
+    EXPECT_EQ(filesIn(configDir.path()), QStringList{"Postwright.ini"}) << inPlace;
+    EXPECT_EQ(filesIn(folder), QStringList{"Postwright.ini"}) << inPlace;
   }
 }
 
@@ -312,12 +329,13 @@ TEST_F(SettingsStoreTest, ASaveCutShortSaysSoAndLeavesTheFileWhole) {
 TEST_F(SettingsStoreTest, AFailedSaveIsNeitherReadBackNorCarriedIntoALaterOne) {
   for (const bool inPlace : {false, true}) {
     fillStore();
+    const QString folder = inPlace ? sealedFolder() : configDir.path();
     const QString old = SettingsStore::GetSetting("Postwright", "data", "key0", "absent");
     bool saved = true;
     {
-      std::optional<FolderRefusingNewFiles> folder;
+      std::optional<FolderRefusingNewFiles> refusing;
       if (inPlace)
-        ASSERT_TRUE(folder.emplace(configDir.path()).refuses());
+        ASSERT_TRUE(refusing.emplace(folder).refuses());
       const FileSizeLimit limit(3000);
       saved = SettingsStore::SaveSettings("Postwright", "data", Longer);
     }
