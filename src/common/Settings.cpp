@@ -9,8 +9,9 @@ QString Get(const QString &section, const QString &key, const QString &def) {
   return SettingsStore::GetSetting(VersionInfo::ProductName(), section, key, def);
 }
 
-bool Save(const QString &section, const QString &key, const QString &value) {
-  return SettingsStore::SaveSetting(VersionInfo::ProductName(), section, key, value);
+bool Save(const QString &section, const QString &key, const QString &value,
+          SettingsStore::Failure *why) {
+  return SettingsStore::SaveSetting(VersionInfo::ProductName(), section, key, value, why);
 }
 
 bool SaveAll(const QString &section, const SettingsStore::Values &values) {

@@ -8,6 +8,7 @@
 #include "common/DataFiles.h"
 #include "common/Settings.h"
 #include "platform/DataFolder.h"
+#include "platform/MsgBox.h"
 #include "platform/Program.h"
 #include "platform/SessionEnd.h"
 #include "platform/WebBrowser.h"
@@ -50,6 +51,39 @@ bool ParseListIndex(const QString &text, int count, int *index) {
     return false;
   *index = value;
   return true;
+}
+
+// Says that the settings file would not keep the message, its format or both, and why: the
+// close goes on, and what was not kept is gone at the next start.
+void ReportNotKept(bool messageKept, bool formatKept, SettingsStore::Failure why) {
+  const QString what = !messageKept && !formatKept
+                           ? QStringLiteral("your message and its format; they")
+                       : !messageKept ? QStringLiteral("your message; it")
+                                      : QStringLiteral("the format of your message; it");
+  int number = 75;
+  QString description = QStringLiteral("Path/File access error");
+  switch (why) {
+  case SettingsStore::Failure::NoRoom:
+    number = 61;
+    description = QStringLiteral("Disk full: the settings file may not grow");
+    break;
+  case SettingsStore::Failure::NotPermitted:
+    number = 70;
+    description =
+        QStringLiteral("Permission denied: the settings file or its folder may not be written");
+    break;
+  case SettingsStore::Failure::Locked:
+    number = 70;
+    description = QStringLiteral("Permission denied: another copy of ") + modLivrey::strProduct +
+                  QStringLiteral(" is writing the settings file");
+    break;
+  default:
+    break;
+  }
+  MsgBox(QStringLiteral("There was an error saving ") + what +
+             QStringLiteral(" will not be there at the next start.\r\n\r\nError Number ") +
+             QString::number(number) + QStringLiteral("\r\n") + description,
+         vbOKOnly | vbExclamation);
 }
 } // namespace
 
@@ -271,13 +305,20 @@ void Form1::Form_Load() {
 }
 
 // Every file is rewritten whole; one that cannot be written keeps what it held, and the close
-// goes on with the next step.
+// goes on with the next step. A message or format the settings file would not keep is lost, so
+// the user hears of it.
 void Form1::Form_Unload(int &) {
   SavePosts();
   SaveLogins();
   SaveSizes();
-  Settings::Save("data", "lastMessage", txtMessage->Text());
-  Settings::Save("data", "lastConvert", QString::number(cmbConvert->ListIndex()));
+  SettingsStore::Failure messageFailure = SettingsStore::Failure::None;
+  SettingsStore::Failure formatFailure = SettingsStore::Failure::None;
+  const bool messageKept =
+      Settings::Save("data", "lastMessage", txtMessage->Text(), &messageFailure);
+  const bool formatKept = Settings::Save("data", "lastConvert",
+                                         QString::number(cmbConvert->ListIndex()), &formatFailure);
+  if (!messageKept || !formatKept)
+    ReportNotKept(messageKept, formatKept, messageKept ? formatFailure : messageFailure);
   Forms::Unload<frmSplash>();
   Forms::Unload<frmCustom>();
   Forms::Unload<Form8>();

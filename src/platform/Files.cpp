@@ -254,8 +254,10 @@ bool ReplaceFile(const QString &nativePath, const QByteArray &bytes) {
   const bool exists = kind == Kind::Regular;
   // A rename would replace a read-only file, even for root; such a file must keep its content.
   if (exists &&
-      (!(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) || ::access(native.constData(), W_OK) != 0))
+      (!(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) || ::access(native.constData(), W_OK) != 0)) {
+    errno = EACCES;
     return false;
+  }
   QByteArray temporary;
   const int fd = createBeside(native, &temporary);
   if (fd >= 0)

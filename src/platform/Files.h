@@ -27,7 +27,9 @@ bool ReadLines(const QString &path, QStringList *lines);
 // link stays one: the file at the end of its chain is rewritten, in its own folder.
 bool WriteAll(const QString &path, const QString &text);
 
-// WriteAll for a path as the system names it, with the bytes to write.
+// WriteAll for a path as the system names it, with the bytes to write. Where it fails to write a
+// regular file, errno tells why: no room (ENOSPC, EDQUOT, EFBIG), no permission (EACCES, EPERM,
+// EROFS), or another cause.
 bool ReplaceFile(const QString &nativePath, const QByteArray &bytes);
 
 // Appends, creating the file when it is absent. An append that fails leaves the file at its old

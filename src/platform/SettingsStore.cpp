@@ -9,6 +9,7 @@
 #include <QSettings>
 
 #include <cctype>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -166,6 +167,38 @@ qint64 modifiedMsecs(const QByteArray &path) {
   return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
 }
 
+SettingsStore::Failure failureOf(int error) {
+  switch (error) {
+  case ENOSPC:
+  case EDQUOT:
+  case EFBIG:
+    return SettingsStore::Failure::NoRoom;
+  case EACCES:
+  case EPERM:
+  case EROFS:
+    return SettingsStore::Failure::NotPermitted;
+  default:
+    return SettingsStore::Failure::Other;
+  }
+}
+
+SettingsStore::Failure failureOf(const QLockFile &lock) {
+  switch (lock.error()) {
+  case QLockFile::LockFailedError:
+    return SettingsStore::Failure::Locked;
+  case QLockFile::PermissionError:
+    return SettingsStore::Failure::NotPermitted;
+  default:
+    return failureOf(errno);
+  }
+}
+
+bool failed(SettingsStore::Failure *why, SettingsStore::Failure failure) {
+  if (why)
+    *why = failure;
+  return false;
+}
+
 // QSettings does not read again a file whose size and modification time, to the millisecond,
 // are what it read last. A rewrite moves that time on, so that a read gets what it wrote.
 void moveTimeOn(const QByteArray &path, qint64 before) {
@@ -191,20 +224,25 @@ QString GetSetting(const QString &appName, const QString &section, const QString
 }
 
 bool SaveSetting(const QString &appName, const QString &section, const QString &key,
-                 const QString &value) {
-  return SaveSettings(appName, section, {{key, value}});
+                 const QString &value, Failure *why) {
+  return SaveSettings(appName, section, {{key, value}}, why);
 }
 
-bool SaveSettings(const QString &appName, const QString &section, const Values &values) {
+bool SaveSettings(const QString &appName, const QString &section, const Values &values,
+                  Failure *why) {
+  if (why)
+    *why = Failure::None;
   const QString path = iniPath(appName);
   if (!QDir().mkpath(UserConfig::Folder()))
-    return false;
+    return failed(why, failureOf(errno));
   // The lock QSettings takes to write the same file, so that two copies of the program, or an
   // older one that saves through QSettings, keep each other's keys between the read and the
   // rewrite. Where no lock can be made the store is not written, as QSettings does not write it.
   QLockFile lock(QFileInfo(path).absoluteFilePath() + QStringLiteral(".lock"));
-  if (!lock.tryLock(lockWait) || !Files::IsRegularOrAbsent(path))
-    return false;
+  if (!lock.tryLock(lockWait))
+    return failed(why, failureOf(lock));
+  if (!Files::IsRegularOrAbsent(path))
+    return failed(why, Failure::Other);
   QMap<QString, QVariant> keys;
   {
     const QSettings stored(path, QSettings::IniFormat);
@@ -217,7 +255,7 @@ bool SaveSettings(const QString &appName, const QString &section, const Values &
   const qint64 before = modifiedMsecs(native);
   // One rewrite: every value reaches the file or none does.
   if (!Files::ReplaceFile(path, iniText(keys)))
-    return false;
+    return failed(why, failureOf(errno));
   moveTimeOn(native, before);
   return true;
 }

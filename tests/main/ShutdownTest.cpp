@@ -1,14 +1,21 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QLockFile>
+#include <QTest>
 #include <QWindow>
 #include <csignal>
+#include <optional>
 
 #include "common/Settings.h"
 #include "main/Form3.h"
+#include "platform/SettingsStore.h"
 #include "platform/SkinCompanion.h"
 #include "platform/VersionQuery.h"
 #include "platform/WebBrowser.h"
 #include "shell/Form8.h"
 #include "shell/frmSplash.h"
+#include "support/WriteFailures.h"
 #include "templates/frmCustom.h"
 #include "watcher/WatcherFixture.h"
 
@@ -168,5 +175,88 @@ TEST_F(ShutdownTest, TheCloseUnloadsTheSplashAndMakesTheCompanionsClosingCall) {
     EXPECT_EQ(Forms::Loaded<frmSplash>(), nullptr);
     ASSERT_EQ(SkinCompanion::Record().size(), 1);
     EXPECT_EQ(SkinCompanion::Record()[0].operation, 6);
+  }
+}
+
+// A close whose settings file will not keep the message says so in one box that names what is
+// lost and why, whichever way the close comes; the close goes on, writes the data files and ends
+// the program. Keys typed into the subject meanwhile save without a word.
+TEST_F(ShutdownTest, ACloseThatCannotKeepTheMessageSaysSoInOneBox) {
+  enum class Cause { SizeLimit, LockHeld, ReadOnly };
+  const QString lostMessage = "your message; it";
+  const QString lostBoth = "your message and its format; they";
+  const struct {
+    const char *name;
+    Cause cause;
+    QString lost, error;
+  } causes[] = {
+      {"a size limit", Cause::SizeLimit, lostMessage,
+       "61\r\nDisk full: the settings file may not grow"},
+      {"another copy's lock", Cause::LockHeld, lostBoth,
+       "70\r\nPermission denied: another copy of Postwright is writing the settings file"},
+      {"a read-only file", Cause::ReadOnly, lostBoth,
+       "70\r\nPermission denied: the settings file or its folder may not be written"},
+  };
+  const struct {
+    const char *way;
+    std::function<void(Form1 &)> close;
+  } ways[] = {
+      {"close box", CloseBox},
+      {"TERM signal", [](Form1 &) { ::raise(SIGTERM); }},
+  };
+  const QString ini = configDir.filePath("Postwright.ini");
+  const QString message = "A long message " + QString(40000, 'm');
+  for (const auto &c : causes) {
+    for (const auto &way : ways) {
+      SCOPED_TRACE(std::string(c.name) + ", " + way.way);
+      QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+      ASSERT_TRUE(Settings::Save("data", "lastMessage", "old message"));
+      ASSERT_TRUE(Settings::Save("data", "lastConvert", "0"));
+      for (const char *name : {"posts.txt", "sizes.txt"})
+        writeData(name, "\r\n");
+      Forms::Unload<Form1>();
+      loadSettled();
+      Form1 &f = form();
+      f.Show();
+      f.lstPosts->AddItem("http://watched.example/");
+      f.lstSizes->AddItem("7");
+      f.cmbConvert->SetListIndex(2);
+      QApplication::clipboard()->setText(message);
+      f.txtMessage->setFocus();
+      QTest::keyClick(f.txtMessage, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(f.txtMessage, Qt::Key_V, Qt::ControlModifier);
+      ASSERT_EQ(f.txtMessage->Text(), message);
+      boxes.boxes.clear();
+
+      std::optional<QLockFile> held;
+      std::optional<FileSizeLimit> limit;
+      if (c.cause == Cause::LockHeld) {
+        held.emplace(ini + ".lock");
+        ASSERT_TRUE(held->tryLock(0));
+        SettingsStore::SetLockWaitForTesting(0);
+      } else if (c.cause == Cause::ReadOnly) {
+        ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner));
+      }
+      if (c.cause == Cause::SizeLimit)
+        limit.emplace(30000);
+      QTest::keyClicks(f.txtSubject, "!");
+      EXPECT_TRUE(boxes.boxes.isEmpty()) << "a box for a key of the subject";
+      closeBy(way.close);
+      limit.reset();
+      held.reset();
+      SettingsStore::SetLockWaitForTesting(-1);
+
+      ASSERT_EQ(boxes.boxes.size(), 1);
+      EXPECT_EQ(boxes.boxes[0].prompt, "There was an error saving " + c.lost +
+                                           " will not be there at the next start.\r\n\r\n"
+                                           "Error Number " +
+                                           c.error);
+      EXPECT_EQ(boxes.boxes[0].buttons, vbOKOnly | vbExclamation);
+      EXPECT_EQ(boxes.boxes[0].title, "Postwright");
+      EXPECT_EQ(readData("posts.txt"), "http://watched.example/\r\n\r\n");
+      EXPECT_EQ(readData("sizes.txt"), "7\r\n\r\n");
+      EXPECT_EQ(Settings::Get("data", "lastMessage", "absent"), "old message");
+      EXPECT_EQ(Settings::Get("data", "lastConvert", "absent"), c.lost == lostBoth ? "0" : "2");
+    }
   }
 }

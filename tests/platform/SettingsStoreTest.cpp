@@ -315,9 +315,13 @@ TEST_F(SettingsStoreTest, ASaveCutShortSaysSoAndLeavesTheFileWhole) {
       if (inPlace && !refusing.emplace(folder).refuses())
         return 2;
       const FileSizeLimit limit(3000);
-      return SettingsStore::SaveSettings("Postwright", "data", Longer) ? 1 : 0;
+      SettingsStore::Failure why = SettingsStore::Failure::None;
+      if (SettingsStore::SaveSettings("Postwright", "data", Longer, &why))
+        return 1;
+      return why == SettingsStore::Failure::NoRoom ? 0 : 3;
     });
-    EXPECT_EQ(code, 0) << inPlace << " (1: reported success, 2: the folder took new files)";
+    EXPECT_EQ(code, 0) << inPlace
+                       << " (1: reported success, 2: the folder took new files, 3: not for room)";
     EXPECT_EQ(iniBytes(), before) << inPlace;
     EXPECT_EQ(filesIn(configDir.path()), QStringList{"Postwright.ini"}) << inPlace;
     EXPECT_EQ(filesIn(folder), QStringList{"Postwright.ini"}) << inPlace;
