@@ -102,6 +102,19 @@ public:
   }
 };
 
+// A shown list of the entries "a", "b" and "c".
+class ShownList : public ShownWindow {
+public:
+  ShownList() {
+    list.Move(0, 0, 3000, 1500);
+    list.show();
+    for (const char *item : {"a", "b", "c"})
+      list.AddItem(item);
+  }
+  QPoint at(int row) { return list.visualItemRect(list.item(row)).center(); }
+  ListBox list{this};
+};
+
 TEST(ControlsTest, FocusAloneChoosesNoListEntry) {
   ShownWindow window;
   TextBox before(&window);
@@ -144,22 +157,17 @@ TEST(ControlsTest, FocusAloneChoosesNoListEntry) {
 // chosen), a double-click or a key. Nothing takes the choice back: neither Ctrl, nor a press on the
 // list's blank part (with any button, doubled, or dragged on over the entries).
 TEST(ControlsTest, ClickSeesTheEntryChosen) {
-  ShownWindow window;
-  ListBox list(&window);
-  list.Move(0, 0, 3000, 1500);
-  list.show();
-  for (const char *item : {"a", "b", "c"})
-    list.AddItem(item);
+  ShownList window;
+  ListBox &list = window.list;
   QStringList clicks, doubleClicks;
   QObject::connect(&list, &ListBox::Click,
                    [&] { clicks << QString::number(list.ListIndex()) + list.Text(); });
   QObject::connect(&list, &ListBox::DblClick, [&] { doubleClicks << list.Text(); });
-  const auto at = [&](int row) { return list.visualItemRect(list.item(row)).center(); };
 
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at(1));
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at(2));
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at(2));
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, at(2));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, window.at(1));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, window.at(2));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, window.at(2));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, window.at(2));
   QTest::keyClick(&list, Qt::Key_Up);
   QTest::keyClick(&list, Qt::Key_Space, Qt::ControlModifier);
   EXPECT_EQ(clicks, QStringList({"1b", "2c", "2c", "2c", "1b"}));
@@ -167,7 +175,7 @@ TEST(ControlsTest, ClickSeesTheEntryChosen) {
 
   clicks.clear();
   QWidget *view = list.viewport();
-  const QPoint blank(at(0).x(), view->height() - 4);
+  const QPoint blank(window.at(0).x(), view->height() - 4);
   ASSERT_EQ(list.itemAt(blank), nullptr);
   for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
     QTest::mouseClick(view, button, {}, blank);
@@ -175,13 +183,13 @@ TEST(ControlsTest, ClickSeesTheEntryChosen) {
   QTest::mouseDClick(view, Qt::LeftButton, {}, blank);
   QTest::mouseRelease(view, Qt::LeftButton, {}, blank);
   QTest::mousePress(view, Qt::LeftButton, {}, blank);
-  QTest::mouseMove(view, at(2));
-  QTest::mouseRelease(view, Qt::LeftButton, {}, at(2));
+  QTest::mouseMove(view, window.at(2));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, window.at(2));
   EXPECT_EQ(list.ListIndex(), 1);
   EXPECT_TRUE(list.hasFocus());
   // Only the left button raises Click on the entry chosen; arrow keys go on from it.
   for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton, Qt::LeftButton})
-    QTest::mouseClick(view, button, {}, at(1));
+    QTest::mouseClick(view, button, {}, window.at(1));
   QTest::keyClick(&list, Qt::Key_Down);
   EXPECT_EQ(clicks, QStringList({"1b", "2c"}));
 
@@ -194,12 +202,8 @@ TEST(ControlsTest, ClickSeesTheEntryChosen) {
 // A Click handler may rearrange the list: the press counts as a click on the entry it hit, not on
 // whatever entry stands in that place afterwards.
 TEST(ControlsTest, AClickHandlerMayRearrangeTheList) {
-  ShownWindow window;
-  ListBox list(&window);
-  list.Move(0, 0, 3000, 1500);
-  list.show();
-  for (const char *item : {"a", "b", "c"})
-    list.AddItem(item);
+  ShownList window;
+  ListBox &list = window.list;
   list.SetListIndex(0);
   QStringList clicks;
   // Moves the entry chosen to the top, as a list of the most recent does.
@@ -212,8 +216,7 @@ TEST(ControlsTest, AClickHandlerMayRearrangeTheList) {
     list.insertItem(0, list.takeItem(chosen));
     list.setCurrentRow(0);
   });
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                    list.visualItemRect(list.item(2)).center());
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, window.at(2));
   EXPECT_EQ(clicks, QStringList({"c"}));
   EXPECT_EQ(list.Items(), QStringList({"c", "a", "b"}));
 }
