@@ -140,14 +140,15 @@ TextBox::TextBox(QWidget *container) : OneLineEdit(container), Control(this) {
 }
 
 // Qt leaves the cursor at the end of a text set, scrolled into view, as a box with the focus
-// should have it: the user types on after the new text. A box without the focus shows a text
-// set from code from its start, as a desktop box does.
+// should have it: the user types on after the new text. That is also the box that takes the keys
+// once its window is active again, its window's focus widget. Any other box shows a text set
+// from code from its start, as a desktop box does.
 void TextBox::SetText(const QString &text) {
   const QString line = firstLine(text);
   if (line == this->text())
     return;
   setText(line);
-  if (!hasFocus())
+  if (window()->focusWidget() != this)
     setCursorPosition(0);
 }
 

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include "common/DataFiles.h"
@@ -222,27 +224,44 @@ TEST_F(UserInputTest, TheAddressBoxTakesTheFirstLineOfAPaste) {
 }
 
 // An address typed without its scheme and sent with Enter: once the page has loaded, the box
-// shows the browser's address with the cursor at its end, so that a key typed next follows it.
+// shows the browser's address with the cursor at its end, so that a key typed next follows it;
+// also when the user has gone to another window while the page was loading, and comes back.
 TEST_F(UserInputTest, AKeyTypedAfterEnterInTheAddressBoxFollowsTheAddress) {
-  LocalHttpServer server;
-  server.route("/a.html",
-               "<!DOCTYPE html><html><head><title>A</title></head><body>a</body></html>");
-  Form1 &f = show();
-  ASSERT_TRUE(WaitUntil([&] { return f.StatusBar1->PanelText(1) == "Complete"; }));
-  const QString typed = QString("127.0.0.1:%1/a.html").arg(server.port());
-  const QString address = server.url("/a.html").toString();
-  ASSERT_EQ(address, "http://" + typed);
+  for (const bool away : {false, true}) {
+    SCOPED_TRACE(away ? "in another window while the page loads" : "in the window");
+    LocalHttpServer server;
+    QPointer<QTcpSocket> held;
+    server.rawRoute("/a.html", [&](QTcpSocket *socket, const QByteArray &) { held = socket; });
+    Form1 &f = show();
+    ASSERT_TRUE(WaitUntil([&] { return f.StatusBar1->PanelText(1) == "Complete"; }));
+    const QString typed = QString("127.0.0.1:%1/a.html").arg(server.port());
+    const QString address = server.url("/a.html").toString();
+    ASSERT_EQ(address, "http://" + typed);
 
-  QTest::mouseClick(f.Text5, Qt::LeftButton);
-  ASSERT_TRUE(f.Text5->hasFocus());
-  QTest::keyClick(f.Text5, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(f.Text5, typed);
-  QTest::keyClick(f.Text5, Qt::Key_Return);
-  ASSERT_TRUE(WaitUntil([&] {
-    return f.WebBrowser1->LocationURL() == address && f.StatusBar1->PanelText(1) == "Complete";
-  }));
-  EXPECT_EQ(f.Text5->Text(), address);
-  ASSERT_TRUE(f.Text5->hasFocus());
-  QTest::keyClicks(f.Text5, "Z");
-  EXPECT_EQ(f.Text5->Text(), address + "Z");
+    QTest::mouseClick(f.Text5, Qt::LeftButton);
+    ASSERT_TRUE(f.Text5->hasFocus());
+    QTest::keyClick(f.Text5, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.Text5, typed);
+    QTest::keyClick(f.Text5, Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return held != nullptr; }));
+    QWidget other;
+    if (away) {
+      other.show();
+      activate(other);
+      ASSERT_FALSE(f.Text5->hasFocus());
+    }
+    held->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n" +
+                Page("A", "a"));
+    held->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] {
+      return f.WebBrowser1->LocationURL() == address && f.StatusBar1->PanelText(1) == "Complete";
+    }));
+    EXPECT_EQ(f.Text5->Text(), address);
+    if (away)
+      activate(f);
+    ASSERT_TRUE(f.Text5->hasFocus());
+    QTest::keyClicks(f.Text5, "Z");
+    EXPECT_EQ(f.Text5->Text(), address + "Z");
+    Forms::Unload<Form1>();
+  }
 }

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "platform/CommonControls.h"
 #include "platform/Controls.h"
@@ -228,45 +229,66 @@ TEST(ControlsTest, ATextSetFromCodeShowsItsStartOrTakesTheCursorToItsEnd) {
   const QString typed = "127.0.0.1:8080/a.html";
   const QString address = "http://127.0.0.1:8080/a.html";
   const QString subject = "The start of a subject far longer than its box " + QString(200, 'x');
+  // Where the keys go when the text is set: nowhere in the window, to the box, or to the box or
+  // another box of the window once the user comes back to it from another window.
+  enum Keys { Elsewhere, Box, BoxOnceBack, OtherBoxOnceBack };
   const struct {
     const char *name;
-    bool focus;
+    Keys keys;
     QString before;
     bool home; // the user took the cursor to the start of what was typed
     QString set;
   } cases[] = {
-      {"replaced, no focus", false, typed, false, address},
-      {"extended, no focus", false, subject, false, subject + " and more"},
-      {"long, no focus", false, "", false, subject},
-      {"replaced, focus", true, typed, false, address},
-      {"extended, focus", true, subject, true, subject + " and more"},
-      {"shortened, focus", true, subject, false, "short"},
+      {"replaced, no focus", Elsewhere, typed, false, address},
+      {"extended, no focus", Elsewhere, subject, false, subject + " and more"},
+      {"long, no focus", Elsewhere, "", false, subject},
+      {"replaced, focus", Box, typed, false, address},
+      {"extended, focus", Box, subject, true, subject + " and more"},
+      {"shortened, focus", Box, subject, false, "short"},
+      {"replaced, window inactive", BoxOnceBack, typed, false, address},
+      {"long, window inactive", BoxOnceBack, subject, true, subject + " and more"},
+      {"replaced, window inactive, focus in another box", OtherBoxOnceBack, typed, false, address},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     ShownWindow window;
-    TextBox box(&window);
+    TextBox box(&window), other(&window);
     box.Move(0, 0, 1500, 300);
+    other.Move(0, 600, 1500, 300);
     box.show();
+    other.show();
     const auto cursorLeft = [&] {
       return box.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
     };
-    if (c.focus) {
-      box.setFocus();
-      ASSERT_TRUE(WaitUntil([&] { return box.hasFocus(); }));
+    if (c.keys == Elsewhere) {
+      box.SetText(c.before);
+    } else {
+      QTest::mouseClick(&box, Qt::LeftButton);
+      ASSERT_TRUE(box.hasFocus());
       QTest::keyClicks(&box, c.before);
       if (c.home)
         QTest::keyClick(&box, Qt::Key_Home);
-    } else {
-      box.SetText(c.before);
+      if (c.keys == OtherBoxOnceBack)
+        QTest::mouseClick(&other, Qt::LeftButton);
+    }
+    std::optional<ShownWindow> elsewhere;
+    if (c.keys == BoxOnceBack || c.keys == OtherBoxOnceBack) {
+      elsewhere.emplace();
+      ASSERT_FALSE(window.isActiveWindow());
+      ASSERT_FALSE(box.hasFocus());
     }
     box.SetText(c.set);
     EXPECT_EQ(box.Text(), c.set);
-    if (!c.focus) {
+    if (elsewhere) {
+      window.activateWindow();
+      ASSERT_TRUE(WaitUntil([&] { return window.isActiveWindow(); }));
+    }
+    if (c.keys == Elsewhere || c.keys == OtherBoxOnceBack) {
       EXPECT_EQ(box.cursorPosition(), 0);
       EXPECT_LT(cursorLeft(), 10);
       continue;
     }
+    ASSERT_TRUE(box.hasFocus());
     EXPECT_EQ(box.cursorPosition(), c.set.size());
     if (c.set.size() > 100)
       EXPECT_GT(cursorLeft(), box.width() / 2);
