@@ -53,24 +53,39 @@ bool ParseListIndex(const QString &text, int count, int *index) {
   return true;
 }
 
-// Says that the settings file would not keep the message, its format or both, and why: the
-// close goes on, and what was not kept is gone at the next start.
-void ReportNotKept(bool messageKept, bool formatKept, SettingsStore::Failure why) {
-  const QString what = !messageKept && !formatKept
-                           ? QStringLiteral("your message and its format; they")
-                       : !messageKept ? QStringLiteral("your message; it")
-                                      : QStringLiteral("the format of your message; it");
+// What of the message the settings file will not have at the next start, in words: "your
+// message and its format; they", "the subject of your message; it".
+QString LostWords(bool message, bool format, bool subject) {
+  QStringList parts;
+  if (message)
+    parts << QStringLiteral("your message");
+  if (format)
+    parts << (message ? QStringLiteral("its format") : QStringLiteral("the format"));
+  if (subject)
+    parts << (message ? QStringLiteral("its subject") : QStringLiteral("the subject"));
+  QString words = parts.last();
+  if (parts.size() > 1)
+    words =
+        parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + words;
+  if (!message)
+    words += QStringLiteral(" of your message");
+  return words + (parts.size() > 1 ? QStringLiteral("; they") : QStringLiteral("; it"));
+}
+
+// Says that the settings file would not keep what the words name, and why: the close goes on,
+// and what was not kept is gone at the next start.
+void ReportNotKept(const QString &lost, SettingsStore::Failure why) {
   int number = 75;
   QString description = QStringLiteral("Path/File access error");
   switch (why) {
   case SettingsStore::Failure::NoRoom:
     number = 61;
-    description = QStringLiteral("Disk full: the settings file may not grow");
+    description = QStringLiteral("Disk full: the settings file cannot grow");
     break;
   case SettingsStore::Failure::NotPermitted:
     number = 70;
     description =
-        QStringLiteral("Permission denied: the settings file or its folder may not be written");
+        QStringLiteral("Permission denied: the settings file or its folder cannot be written");
     break;
   case SettingsStore::Failure::Locked:
     number = 70;
@@ -80,11 +95,38 @@ void ReportNotKept(bool messageKept, bool formatKept, SettingsStore::Failure why
   default:
     break;
   }
-  MsgBox(QStringLiteral("There was an error saving ") + what +
+  MsgBox(QStringLiteral("There was an error saving ") + lost +
              QStringLiteral(" will not be there at the next start.\r\n\r\nError Number ") +
              QString::number(number) + QStringLiteral("\r\n") + description,
          vbOKOnly | vbExclamation);
 }
+
+// The values the close keeps in section "data". A value the file holds already needs no write.
+// Once a save has waited in vain for another copy's lock, the close waits no more: the values
+// after it are not kept, for the same reason. A value that is not kept is lost unless it is what
+// this start restored, which the next start restores again.
+class SettingsKeeper {
+public:
+  // True when the value is kept or not lost.
+  bool Keep(const QString &key, const QString &value, const QString &restored) {
+    if (Settings::Holds("data", key, value))
+      return true;
+    SettingsStore::Failure failure = SettingsStore::Failure::Locked;
+    if (!locked_ && Settings::Save("data", key, value, &failure))
+      return true;
+    locked_ = failure == SettingsStore::Failure::Locked;
+    if (value == restored)
+      return true;
+    if (why == SettingsStore::Failure::None)
+      why = failure;
+    return false;
+  }
+  // Why the first value that is lost was not kept.
+  SettingsStore::Failure why = SettingsStore::Failure::None;
+
+private:
+  bool locked_ = false;
+};
 } // namespace
 
 Form1::Form1() {
@@ -299,26 +341,30 @@ void Form1::Form_Load() {
     });
     modSkin::SkinForm(*this);
   }
+  restoredMessage_ = txtMessage->Text();
+  restoredFormat_ = QString::number(cmbConvert->ListIndex());
+  restoredSubject_ = txtSubject->Text();
   if (Settings::Get("Settings", "showHelp", "1") == "1")
     ShowHelpWindow();
   loaded_ = true;
 }
 
 // Every file is rewritten whole; one that cannot be written keeps what it held, and the close
-// goes on with the next step. A message or format the settings file would not keep is lost, so
-// the user hears of it.
+// goes on with the next step. What the settings file would not keep of the message is lost, so
+// the user hears of it: its text, its format, and its subject when the subject's last save
+// failed.
 void Form1::Form_Unload(int &) {
   SavePosts();
   SaveLogins();
   SaveSizes();
-  SettingsStore::Failure messageFailure = SettingsStore::Failure::None;
-  SettingsStore::Failure formatFailure = SettingsStore::Failure::None;
-  const bool messageKept =
-      Settings::Save("data", "lastMessage", txtMessage->Text(), &messageFailure);
-  const bool formatKept = Settings::Save("data", "lastConvert",
-                                         QString::number(cmbConvert->ListIndex()), &formatFailure);
-  if (!messageKept || !formatKept)
-    ReportNotKept(messageKept, formatKept, messageKept ? formatFailure : messageFailure);
+  SettingsKeeper keeper;
+  const bool message = !keeper.Keep("lastMessage", txtMessage->Text(), restoredMessage_);
+  const bool format =
+      !keeper.Keep("lastConvert", QString::number(cmbConvert->ListIndex()), restoredFormat_);
+  const bool subject =
+      !subjectKept_ && !keeper.Keep("lastSubject", txtSubject->Text(), restoredSubject_);
+  if (message || format || subject)
+    ReportNotKept(LostWords(message, format, subject), keeper.why);
   Forms::Unload<frmSplash>();
   Forms::Unload<frmCustom>();
   Forms::Unload<Form8>();
@@ -341,7 +387,9 @@ QString Form1::ConvertMessage(const QString &text) const {
   return globals::ConvertMessage(text, cmbConvert->Text());
 }
 
-void Form1::txtSubject_Change() { Settings::Save("data", "lastSubject", txtSubject->Text()); }
+void Form1::txtSubject_Change() {
+  subjectKept_ = Settings::Save("data", "lastSubject", txtSubject->Text());
+}
 
 void Form1::cmdOptions_Click() { Forms::Show<frmCustom>(); }
 

@@ -201,4 +201,9 @@ private:
   bool fillingLoginBoxes_ = false;
 
   bool loaded_ = false;
+  // Whether the subject's last save reached the settings file.
+  bool subjectKept_ = true;
+  // What the load restored of the message, its format and its subject: the next start restores
+  // the same from a settings file that the close could not change.
+  QString restoredMessage_, restoredFormat_, restoredSubject_;
 };

@@ -14,11 +14,16 @@
 namespace {
 int signalPipe[2] = {-1, -1};
 
-// Only what is safe in a signal handler: one byte into the pipe, read on the event loop.
-void onSignal(int) {
-  const char byte = 1;
+// Only what is safe in a signal handler: the signal's number into the pipe, read on the event
+// loop.
+void onSignal(int sig) {
+  const char byte = char(sig);
   [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
 }
+
+// From a stop signal's arrival until its watchers have run: what they do may wait on the user
+// (a box of the close), and a second stop must not.
+bool stopping = false;
 
 // Everything that watches, notified in the order it started watching.
 struct Watcher {
@@ -36,6 +41,24 @@ void notifyAll() {
       EventQueue::Deliver(w.receiver, w.onEnd);
 }
 
+// Runs on the event loop, so never inside a file being written: the second stop ends the
+// program at once, as the signal does by default, with what was written so far whole.
+void onStop(int sig) {
+  if (stopping) {
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+    return;
+  }
+  stopping = true;
+  EventQueue::Deliver(qApp, [] {
+    const QList<Watcher> now = watchers();
+    for (const Watcher &w : now)
+      if (w.receiver)
+        w.onEnd();
+    stopping = false;
+  });
+}
+
 void installOnce() {
   static bool installed = false;
   if (installed)
@@ -45,8 +68,9 @@ void installOnce() {
     auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
       char bytes[64];
-      [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], bytes, sizeof bytes);
-      notifyAll();
+      const ssize_t n = ::read(signalPipe[0], bytes, sizeof bytes);
+      for (ssize_t i = 0; i < n; ++i)
+        onStop(bytes[i]);
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;

@@ -22,6 +22,7 @@ QString iniPath(const QString &appName) {
 }
 constexpr int DefaultLockWait = 5000;
 int lockWait = DefaultLockWait;
+int lockWaits = 0;
 
 // The program writes the store itself, since QSettings reports a save whose last write failed as
 // done. QSettings reads every value back as it was, though not all in the words QSettings itself
@@ -212,15 +213,20 @@ void moveTimeOn(const QByteArray &path, qint64 before) {
 
 namespace SettingsStore {
 
-QString GetSetting(const QString &appName, const QString &section, const QString &key,
-                   const QString &def) {
+std::optional<QString> StoredSetting(const QString &appName, const QString &section,
+                                     const QString &key) {
   if (!Files::IsRegularOrAbsent(iniPath(appName)))
-    return def;
+    return std::nullopt;
   QSettings settings(iniPath(appName), QSettings::IniFormat);
   settings.beginGroup(section);
   if (!settings.contains(key))
-    return def;
+    return std::nullopt;
   return settings.value(key).toString();
+}
+
+QString GetSetting(const QString &appName, const QString &section, const QString &key,
+                   const QString &def) {
+  return StoredSetting(appName, section, key).value_or(def);
 }
 
 bool SaveSetting(const QString &appName, const QString &section, const QString &key,
@@ -239,8 +245,11 @@ bool SaveSettings(const QString &appName, const QString &section, const Values &
   // older one that saves through QSettings, keep each other's keys between the read and the
   // rewrite. Where no lock can be made the store is not written, as QSettings does not write it.
   QLockFile lock(QFileInfo(path).absoluteFilePath() + QStringLiteral(".lock"));
-  if (!lock.tryLock(lockWait))
+  if (!lock.tryLock(lockWait)) {
+    if (lock.error() == QLockFile::LockFailedError)
+      ++lockWaits;
     return failed(why, failureOf(lock));
+  }
   if (!Files::IsRegularOrAbsent(path))
     return failed(why, Failure::Other);
   QMap<QString, QVariant> keys;
@@ -261,5 +270,7 @@ bool SaveSettings(const QString &appName, const QString &section, const Values &
 }
 
 void SetLockWaitForTesting(int msecs) { lockWait = msecs < 0 ? DefaultLockWait : msecs; }
+
+int LockWaitsForTesting() { return lockWaits; }
 
 } // namespace SettingsStore

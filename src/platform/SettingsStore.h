@@ -2,6 +2,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <optional>
 
 // Per-user store of string values addressed by application name, section and key
 // (an INI file per application in the user's configuration folder).
@@ -13,6 +14,9 @@ using Values = QList<QPair<QString, QString>>;
 // limit), might not be written, was held by another writer past the wait, or something else.
 enum class Failure { None, NoRoom, NotPermitted, Locked, Other };
 
+// The stored string, also when it is empty; nothing when the key does not exist.
+std::optional<QString> StoredSetting(const QString &appName, const QString &section,
+                                     const QString &key);
 // The stored string, also when it is empty; def only when the key does not exist.
 QString GetSetting(const QString &appName, const QString &section, const QString &key,
                    const QString &def);
@@ -26,6 +30,8 @@ bool SaveSetting(const QString &appName, const QString &section, const QString &
 bool SaveSettings(const QString &appName, const QString &section, const Values &values,
                   Failure *why = nullptr);
 
-// Seam for tests: how long a save waits for the lock, in milliseconds (-1 restores the default).
+// Seams for tests: how long a save waits for the lock, in milliseconds (-1 restores the default),
+// and how many saves have waited for it in vain so far.
 void SetLockWaitForTesting(int msecs);
+int LockWaitsForTesting();
 } // namespace SettingsStore

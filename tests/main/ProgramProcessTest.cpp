@@ -73,3 +73,28 @@ TEST_F(ProgramProcessTest, AStopSignalRunsTheCloseAndEndsTheProgram) {
   EXPECT_EQ(ini.value("data/lastConvert").toString(), "0");
   EXPECT_EQ(ini.value("data/lastMessage").toString(), "line one\r\nline two");
 }
+
+// The close may wait on a box; a second stop signal meanwhile ends the program at once. What the
+// close wrote before the box stays, and no file is cut or left half-made.
+TEST_F(ProgramProcessTest, ASecondStopSignalDuringTheCloseEndsTheProgramAtOnce) {
+  write("posts.txt", "http://forum.example/t/1\r\n");
+  write("sizes.txt", "100\r\n");
+  write("posts2.txt", "http://forum.example/|me|pw\r\n\r\n");
+  write("messages.txt", "\r\n");
+  // The login file that the close cannot write: its box waits for a click.
+  ASSERT_TRUE(QFile::setPermissions(folder.filePath("posts2.txt"), QFile::ReadOwner));
+  start();
+  const QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+  process.terminate();
+  ASSERT_TRUE(
+      WaitUntil([&] { return read("posts.txt") == "http://forum.example/t/1\r\n\r\n"; }, 60000))
+      << "the close did not write the watched threads";
+  ASSERT_EQ(process.state(), QProcess::Running) << "the close did not wait on its box";
+  process.terminate();
+  ASSERT_TRUE(WaitUntil([&] { return process.state() == QProcess::NotRunning; }, 10000))
+      << "the second signal did not end the program";
+  EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+  EXPECT_EQ(read("posts2.txt"), "http://forum.example/|me|pw\r\n\r\n");
+  EXPECT_EQ(read("sizes.txt"), "100\r\n");
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), files);
+}

@@ -180,22 +180,23 @@ TEST_F(ShutdownTest, TheCloseUnloadsTheSplashAndMakesTheCompanionsClosingCall) {
 
 // A close whose settings file will not keep the message says so in one box that names what is
 // lost and why, whichever way the close comes; the close goes on, writes the data files and ends
-// the program. Keys typed into the subject meanwhile save without a word.
+// the program. Keys typed into the subject meanwhile save without a word, and the box names the
+// subject too. Another copy's lock is waited for once.
 TEST_F(ShutdownTest, ACloseThatCannotKeepTheMessageSaysSoInOneBox) {
   enum class Cause { SizeLimit, LockHeld, ReadOnly };
   const QString lostMessage = "your message; it";
-  const QString lostBoth = "your message and its format; they";
+  const QString lostAll = "your message, its format and its subject; they";
   const struct {
     const char *name;
     Cause cause;
     QString lost, error;
   } causes[] = {
       {"a size limit", Cause::SizeLimit, lostMessage,
-       "61\r\nDisk full: the settings file may not grow"},
-      {"another copy's lock", Cause::LockHeld, lostBoth,
+       "61\r\nDisk full: the settings file cannot grow"},
+      {"another copy's lock", Cause::LockHeld, lostAll,
        "70\r\nPermission denied: another copy of Postwright is writing the settings file"},
-      {"a read-only file", Cause::ReadOnly, lostBoth,
-       "70\r\nPermission denied: the settings file or its folder may not be written"},
+      {"a read-only file", Cause::ReadOnly, lostAll,
+       "70\r\nPermission denied: the settings file or its folder cannot be written"},
   };
   const struct {
     const char *way;
@@ -212,6 +213,7 @@ TEST_F(ShutdownTest, ACloseThatCannotKeepTheMessageSaysSoInOneBox) {
       QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
       ASSERT_TRUE(Settings::Save("data", "lastMessage", "old message"));
       ASSERT_TRUE(Settings::Save("data", "lastConvert", "0"));
+      ASSERT_TRUE(Settings::Save("data", "lastSubject", "old subject"));
       for (const char *name : {"posts.txt", "sizes.txt"})
         writeData(name, "\r\n");
       Forms::Unload<Form1>();
@@ -241,7 +243,9 @@ TEST_F(ShutdownTest, ACloseThatCannotKeepTheMessageSaysSoInOneBox) {
         limit.emplace(30000);
       QTest::keyClicks(f.txtSubject, "!");
       EXPECT_TRUE(boxes.boxes.isEmpty()) << "a box for a key of the subject";
+      const int waits = SettingsStore::LockWaitsForTesting();
       closeBy(way.close);
+      EXPECT_EQ(SettingsStore::LockWaitsForTesting() - waits, c.cause == Cause::LockHeld ? 1 : 0);
       limit.reset();
       held.reset();
       SettingsStore::SetLockWaitForTesting(-1);
@@ -256,7 +260,92 @@ TEST_F(ShutdownTest, ACloseThatCannotKeepTheMessageSaysSoInOneBox) {
       EXPECT_EQ(readData("posts.txt"), "http://watched.example/\r\n\r\n");
       EXPECT_EQ(readData("sizes.txt"), "7\r\n\r\n");
       EXPECT_EQ(Settings::Get("data", "lastMessage", "absent"), "old message");
-      EXPECT_EQ(Settings::Get("data", "lastConvert", "absent"), c.lost == lostBoth ? "0" : "2");
+      EXPECT_EQ(Settings::Get("data", "lastConvert", "absent"), c.lost == lostAll ? "0" : "2");
+      EXPECT_EQ(Settings::Get("data", "lastSubject", "absent"),
+                c.lost == lostAll ? "old subject" : "!old subject");
     }
   }
+}
+
+// Some keep the settings file read-only on purpose, and another copy may hold it locked: a close
+// names only what it would have kept, and one with nothing new ends without a box. A value the
+// file holds already is not written, so it waits for no lock.
+TEST_F(ShutdownTest, ACloseNamesOnlyWhatIsLost) {
+  const struct {
+    const char *name;
+    bool keysStored;
+    std::function<void(Form1 &)> change;
+    QString lost; // empty: no box
+  } cases[] = {
+      {"nothing changed, keys stored", true, [](Form1 &) {}, ""},
+      {"nothing changed, no keys stored", false, [](Form1 &) {}, ""},
+      {"a subject typed", true, [](Form1 &f) { QTest::keyClicks(f.txtSubject, "!"); },
+       "the subject of your message; it"},
+      {"a subject typed and taken back", true,
+       [](Form1 &f) {
+         QTest::keyClicks(f.txtSubject, "!");
+         QTest::keyClick(f.txtSubject, Qt::Key_Backspace);
+       },
+       ""},
+      {"a format chosen", false, [](Form1 &f) { f.cmbConvert->SetListIndex(1); },
+       "the format of your message; it"},
+      {"a format chosen and a subject typed", true,
+       [](Form1 &f) {
+         f.cmbConvert->SetListIndex(1);
+         QTest::keyClicks(f.txtSubject, "!");
+       },
+       "the format and the subject of your message; they"},
+  };
+  const QString ini = configDir.filePath("Postwright.ini");
+  const auto readIni = [&] {
+    QFile file(ini);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+  };
+  for (const bool locked : {false, true}) {
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(locked ? "locked, " : "read-only, ") + c.name);
+      QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+      QFile::remove(ini);
+      ASSERT_TRUE(Settings::Save("Settings", "showHelp", "0"));
+      if (c.keysStored) {
+        ASSERT_TRUE(Settings::Save("data", "lastMessage", "stored message"));
+        ASSERT_TRUE(Settings::Save("data", "lastConvert", "0"));
+        ASSERT_TRUE(Settings::Save("data", "lastSubject", "stored subject"));
+      }
+      std::optional<QLockFile> held;
+      if (locked) {
+        held.emplace(ini + ".lock");
+        ASSERT_TRUE(held->tryLock(0));
+        SettingsStore::SetLockWaitForTesting(0);
+      } else {
+        ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner));
+      }
+      const QByteArray stored = readIni();
+      Forms::Unload<Form1>();
+      loadSettled();
+      Form1 &f = form();
+      f.Show();
+      activate(f);
+      QTest::mouseClick(f.txtSubject, Qt::LeftButton);
+      QTest::keyClick(f.txtSubject, Qt::Key_End);
+      c.change(f);
+      boxes.boxes.clear();
+      const int waits = SettingsStore::LockWaitsForTesting();
+      closeBy(CloseBox);
+      SettingsStore::SetLockWaitForTesting(-1);
+      if (c.lost.isEmpty()) {
+        EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.boxes.value(0).prompt.toStdString();
+      } else {
+        ASSERT_EQ(boxes.boxes.size(), 1);
+        EXPECT_TRUE(boxes.boxes[0].prompt.startsWith("There was an error saving " + c.lost +
+                                                     " will not be there at the next start."))
+            << boxes.boxes[0].prompt.toStdString();
+      }
+      if (locked)
+        EXPECT_EQ(SettingsStore::LockWaitsForTesting() - waits,
+                  c.keysStored && c.lost.isEmpty() ? 0 : 1);
+      EXPECT_EQ(readIni(), stored);
+    }
+  }
+  QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
 }
