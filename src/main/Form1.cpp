@@ -11,6 +11,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Program.h"
 #include "platform/SessionEnd.h"
+#include "platform/TopBand.h"
 #include "platform/WebBrowser.h"
 #include "shell/Form8.h"
 #include "shell/ProgramResources.h"
@@ -157,6 +158,8 @@ Form1::Form1() {
   connectMenus();
   // Logging off or a stop signal closes the window as its close box does.
   SessionEnd::Watch(this, [this] { close(); });
+  // The help window shows before this window at start-up and stays above it.
+  TopBand::StayUnder(*this);
 }
 
 CommandButton *Form1::AddButton(QWidget *container, float left, float top, float width,

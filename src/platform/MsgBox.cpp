@@ -1,6 +1,6 @@
 #include "platform/MsgBox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -42,7 +42,7 @@ QMessageBox::Icon iconOf(int style) {
 }
 
 // A box grows with its text. One that would not fit on the screen shows its text in a scrolling
-// area, sized so that the whole box, its buttons included, stays on the screen.
+// area, sized so that the whole box, its frame and its buttons included, stays on the screen.
 class FittingBox : public QMessageBox {
 public:
   using QMessageBox::QMessageBox;
@@ -50,33 +50,63 @@ public:
 protected:
   void showEvent(QShowEvent *event) override {
     QMessageBox::showEvent(event);
-    fitScreen();
+    // The window manager frames the box only once it is on the screen: until then the box counts
+    // on the frame of a window of the program that has one.
+    QSize frame = frameOf(*this);
+    for (const QWidget *window : QApplication::topLevelWidgets())
+      if (frame.isNull() && window->isVisible())
+        frame = frameOf(*window);
+    fitScreen(frame);
+  }
+
+  // Framing moves the box: a frame other than the one counted on fits it anew.
+  void moveEvent(QMoveEvent *event) override {
+    QMessageBox::moveEvent(event);
+    const QSize frame = frameOf(*this);
+    if (isVisible() && !frame.isNull() && frame != fitted_)
+      fitScreen(frame);
   }
 
 private:
-  void fitScreen() {
-    const QSize frame = frameGeometry().size() - size();
+  QSize fitted_; // the frame the box was fitted with
+  QScrollArea *area_ = nullptr;
+
+  static QSize frameOf(const QWidget &window) {
+    return window.frameGeometry().size() - window.size();
+  }
+
+  void fitScreen(const QSize &frame) {
+    fitted_ = frame;
     const QSize room = screen()->availableGeometry().size() - frame;
-    auto *grid = qobject_cast<QGridLayout *>(layout());
-    auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    if ((width() <= room.width() && height() <= room.height()) || !grid || !label ||
-        grid->indexOf(label) < 0)
+    if (width() <= room.width() && height() <= room.height())
       return;
-    grid->activate();
-    int row, column, rowSpan, columnSpan;
-    grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
-    auto *area = new QScrollArea(this);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    const int bar = area->verticalScrollBar()->sizeHint().width();
-    // The box keeps the size it chose for the text, less what the screen lacks, and takes the
-    // scroll bar beside the text where there is room.
+    // The size the text takes now; the first fit puts it into the scrolling area and takes the
+    // scroll bar beside it where there is room.
+    QSize text;
+    int bar = 0;
+    if (area_) {
+      text = area_->size();
+    } else {
+      auto *grid = qobject_cast<QGridLayout *>(layout());
+      auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+      if (!grid || !label || grid->indexOf(label) < 0)
+        return;
+      grid->activate();
+      text = label->size();
+      int row, column, rowSpan, columnSpan;
+      grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
+      area_ = new QScrollArea(this);
+      area_->setFrameShape(QFrame::NoFrame);
+      area_->setWidgetResizable(true);
+      bar = area_->verticalScrollBar()->sizeHint().width();
+      grid->removeWidget(label);
+      area_->setWidget(label);
+      grid->addWidget(area_, row, column, rowSpan, columnSpan);
+      area_->show();
+    }
+    // The box keeps the size it chose for the text, less what the screen lacks.
     const QSize box(qMin(width() + bar, room.width()), qMin(height(), room.height()));
-    area->setMinimumSize(label->size() + box - size());
-    grid->removeWidget(label);
-    area->setWidget(label);
-    grid->addWidget(area, row, column, rowSpan, columnSpan);
-    area->show();
+    area_->setMinimumSize(text + box - size());
     // The box takes its size from its layout again, then moves to where the smaller box belongs.
     QEvent relayout(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(this, &relayout);

@@ -1,18 +1,7 @@
 #include "shell/modOnTop.h"
 
-#include <QWidget>
+#include "platform/TopBand.h"
 
 namespace modOnTop {
-void MakeTopmost(QWidget &window, bool onTop) {
-  if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
-    return;
-  // Changing a window's flags hides it: a shown window is shown again, where it was.
-  const bool shown = window.isVisible();
-  const QRect place = window.geometry();
-  window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-  if (shown) {
-    window.setGeometry(place);
-    window.show();
-  }
-}
+void MakeTopmost(QWidget &window, bool onTop) { TopBand::Set(window, onTop); }
 } // namespace modOnTop

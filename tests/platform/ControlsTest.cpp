@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -619,18 +618,14 @@ TEST(MsgBoxTest, ShowsItsTextAsPlainText) {
   const QString prompt = QStringLiteral("I <b>love</b> it\r\n<a href='http://x'>x</a>\r\n\r\n");
   QString shown;
   Qt::TextFormat format = Qt::AutoText;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box)
-      return;
-    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    shown = label ? label->text() : QString();
-    format = label ? label->textFormat() : Qt::AutoText;
-    box->accept();
-  });
-  answer.start(0);
-  EXPECT_EQ(MsgBox(prompt, vbOKOnly, "message preview"), vbOK);
+  EXPECT_EQ(AnswerShownBox(
+                [&](QMessageBox &box) {
+                  const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                  shown = label ? label->text() : QString();
+                  format = label ? label->textFormat() : Qt::AutoText;
+                },
+                prompt),
+            vbOK);
   EXPECT_EQ(shown, prompt);
   EXPECT_EQ(format, Qt::PlainText);
 }

@@ -5,11 +5,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "platform/MsgBox.h"
+#include "support/Fixtures.h"
+#include "support/LocalHttpServer.h"
+#include "support/UnderX.h"
 
 namespace {
 QString Lines(int count, const QString &line) {
@@ -19,10 +20,11 @@ QString Lines(int count, const QString &line) {
   return text;
 }
 
-// What the shown box offers the user, read when it first shows; the box is then answered by a
-// click on its OK button.
+// What the shown box offers the user, read when it first shows, or under a window manager once
+// it is framed and active; the box is then answered by a click on its OK button.
 struct Shown {
   QRect screen, frame, ok;
+  QSize size, shownSize; // the box's size when read, and as it first showed
   QString title, text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   int textHeight = 0; // what the text needs at the width it is laid out
@@ -30,35 +32,36 @@ struct Shown {
   bool scrolls = false;
 };
 
-Shown ShowAndAnswer(const QString &prompt, int style, const QString &title, int *answer) {
+bool Framed(const QWidget &window) { return window.frameGeometry() != window.geometry(); }
+
+Shown ShowAndAnswer(const QString &prompt, int style, const QString &title, int *answer,
+                    bool framed = false) {
   Shown shown;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box)
-      return;
-    poll.stop();
-    shown.screen = box->screen()->availableGeometry();
-    shown.frame = box->frameGeometry();
-    QAbstractButton *ok = box->button(QMessageBox::Ok);
-    shown.ok = QRect(ok->mapToGlobal(QPoint()), ok->size());
-    shown.title = box->windowTitle();
-    shown.icon = box->icon();
-    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    shown.text = label->text();
-    shown.textHeight =
-        label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
-    shown.textReach = label->height();
-    for (QWidget *w = label->parentWidget(); w != box; w = w->parentWidget())
-      if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
-        shown.scrolls = true;
-        shown.textReach = qMin(label->height(),
-                               area->viewport()->height() + area->verticalScrollBar()->maximum());
-      }
-    QTest::mouseClick(ok, Qt::LeftButton);
-  });
-  poll.start(0);
-  *answer = MsgBox(prompt, style, title);
+  *answer = AnswerShownBox(
+      [&](QMessageBox &box) {
+        shown.shownSize = box.size();
+        if (framed)
+          EXPECT_TRUE(WaitUntil([&] { return Framed(box) && box.isActiveWindow(); }));
+        shown.screen = box.screen()->availableGeometry();
+        shown.frame = box.frameGeometry();
+        shown.size = box.size();
+        QAbstractButton *ok = box.button(QMessageBox::Ok);
+        shown.ok = QRect(ok->mapToGlobal(QPoint()), ok->size());
+        shown.title = box.windowTitle();
+        shown.icon = box.icon();
+        const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        shown.text = label->text();
+        shown.textHeight =
+            label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        shown.textReach = label->height();
+        for (QWidget *w = label->parentWidget(); w != &box; w = w->parentWidget())
+          if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
+            shown.scrolls = true;
+            shown.textReach = qMin(label->height(), area->viewport()->height() +
+                                                        area->verticalScrollBar()->maximum());
+          }
+      },
+      prompt, style, title);
   return shown;
 }
 } // namespace
@@ -91,4 +94,36 @@ TEST(MsgBoxFitTest, TheBoxFitsOnTheScreenAndAllItsTextCanBeRead) {
     EXPECT_EQ(shown.scrolls, c.scrolls);
     EXPECT_GE(shown.textReach, shown.textHeight) << "text out of reach";
   }
+}
+
+// The window manager frames a box only once it is on the screen. A long box fits with its frame,
+// shown as the program's first window or beside one that is framed already; beside one, it fits
+// before it is framed and keeps its size once on the screen.
+TEST(DISABLED_UnderOpenbox, ALongBoxFitsOnTheScreenWithItsFrame) {
+  for (bool beside : {false, true}) {
+    SCOPED_TRACE(beside ? "beside a framed window" : "as the first window");
+    QWidget other;
+    if (beside) {
+      other.show();
+      ASSERT_TRUE(WaitUntil([&] { return Framed(other); }));
+    }
+    int answer = 0;
+    const Shown shown = ShowAndAnswer(Lines(80, QStringLiteral("a line of the preview")), vbOKOnly,
+                                      QStringLiteral("message preview"), &answer, true);
+    EXPECT_EQ(answer, vbOK);
+    EXPECT_TRUE(shown.screen.contains(shown.frame))
+        << shown.frame.height() << " px high from " << shown.frame.top();
+    EXPECT_TRUE(shown.screen.contains(shown.ok));
+    EXPECT_TRUE(shown.scrolls);
+    EXPECT_GE(shown.textReach, shown.textHeight) << "text out of reach";
+    if (beside)
+      EXPECT_EQ(shown.shownSize, shown.size);
+  }
+}
+
+TEST(MsgBoxFitTest, ALongBoxFitsOnTheScreenWithTheFrameOfAWindowManager) {
+  QByteArray output;
+  EXPECT_EQ(RunUnderX("DISABLED_UnderOpenbox.*", &output, WindowManager::Openbox), 0)
+      << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
 }

@@ -1,10 +1,19 @@
 #include <QFile>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QWebEnginePage>
+#include <QWindow>
+#include <functional>
 
 #include "common/Settings.h"
+#include "main/Form3.h"
+#include "platform/WebBrowser.h"
 #include "shell/Form8.h"
+#include "shell/frmAbout.h"
+#include "support/Fixtures.h"
 #include "support/MainWindow.h"
+#include "templates/frmCustom.h"
 
 namespace {
 
@@ -15,6 +24,9 @@ protected:
     Forms::Unload<Form8>();
   }
   void TearDown() override {
+    Forms::Unload<frmAbout>();
+    Forms::Unload<Form3>();
+    Forms::Unload<frmCustom>();
     Forms::Unload<Form8>();
     MainWindowTest::TearDown();
   }
@@ -33,6 +45,9 @@ protected:
   Form8 *help() { return Forms::Loaded<Form8>(); }
   bool helpShown() { return help() && help()->Visible(); }
   bool topmost() { return help()->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+  static bool inBand(const QWidget *window) {
+    return window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+  }
 };
 
 TEST_F(HelpWindowTest, FirstStartShowsTheShippedHelpAboveTheMainWindow) {
@@ -69,6 +84,82 @@ TEST_F(HelpWindowTest, FirstStartShowsTheShippedHelpAboveTheMainWindow) {
   Forms::Show<Form1>();
   EXPECT_TRUE(helpShown());
   EXPECT_TRUE(topmost());
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+// What the user opens while the help window is up comes up above it; the main window, shown
+// after it at start-up, stays under it. Closing the help window takes the others out of the
+// band, and leaves them open.
+TEST_F(HelpWindowTest, WhatOpensWhileTheHelpIsUpComesUpAboveItTillItCloses) {
+  LocalHttpServer server;
+  server.route("/opener", Page("Opener", "<a id='blank' href='/popup' target='_blank'>new</a>"));
+  server.route("/popup", Page("Popup", "<p>popup</p>"));
+  writeData("messages.txt", "saved|subject\r\n");
+  shipHelp();
+  Form1 &f = load();
+  ASSERT_TRUE(helpShown());
+  f.Show();
+  const auto popup = [] {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (qobject_cast<WebBrowser *>(w) && w->isWindow() && w->isVisible())
+        return w;
+    return static_cast<QWidget *>(nullptr);
+  };
+  const struct {
+    const char *name;
+    std::function<QWidget *()> open;
+  } cases[] = {
+      {"About",
+       [&]() -> QWidget * {
+         f.mnuAboutItem->Item(0)->trigger();
+         return Forms::Loaded<frmAbout>();
+       }},
+      {"Saved Messages",
+       [&]() -> QWidget * {
+         f.cmdLoad->click();
+         return Forms::Loaded<Form3>();
+       }},
+      {"the template editor",
+       [&]() -> QWidget * {
+         f.cmdOptions->click();
+         return Forms::Loaded<frmCustom>();
+       }},
+      {"a page's new window",
+       [&] {
+         // The main window's own first page may still be loading: only the opener's end counts.
+         QObject scope;
+         bool loaded = false;
+         QObject::connect(f.WebBrowser1->page(), &QWebEnginePage::loadFinished, &scope,
+                          [&](bool ok) {
+                            loaded = ok && f.WebBrowser1->page()->url() == server.url("/opener");
+                          });
+         f.WebBrowser1->Navigate(server.url("/opener").toString());
+         EXPECT_TRUE(WaitUntil([&] { return loaded; }));
+         f.Check1->SetValue(0);
+         f.WebBrowser1->Document()->Call(
+             "function () { document.getElementById('blank').click(); }");
+         EXPECT_TRUE(WaitUntil([&] { return popup() != nullptr; }));
+         return popup();
+       }},
+  };
+  QList<QPointer<QWidget>> opened;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget *window = c.open();
+    ASSERT_TRUE(window && window->isVisible());
+    EXPECT_TRUE(inBand(window));
+    opened << window;
+  }
+  EXPECT_TRUE(inBand(help()));
+  EXPECT_FALSE(inBand(&f));
+
+  help()->close();
+  for (const QPointer<QWidget> &window : opened) {
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(inBand(window));
+  }
+  delete opened.last();
   EXPECT_TRUE(boxes.boxes.isEmpty());
 }
 

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "platform/Controls.h"
@@ -75,4 +77,19 @@ void PasteInto(QLineEdit &box, WayIn way, const QString &text) {
     break;
   }
   }
+}
+
+int AnswerShownBox(const std::function<void(QMessageBox &)> &look, const QString &prompt,
+                   int buttons, const QString &title) {
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box)
+      return;
+    answer.stop();
+    look(*box);
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  answer.start(0);
+  return MsgBox(prompt, buttons, title);
 }

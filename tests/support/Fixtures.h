@@ -3,10 +3,14 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
+
+#include "platform/MsgBox.h"
 
 class ComboBox;
 class ListBox;
 class QLineEdit;
+class QMessageBox;
 
 // A whole HTML page with a title and a body.
 QByteArray Page(const QByteArray &title, const QByteArray &body);
@@ -26,3 +30,8 @@ void DoubleClickEntry(ListBox &list, int row);
 enum class WayIn { CtrlV, ShiftInsert, ContextMenu, InputMethod };
 // Puts text on the clipboard and into the box by that way.
 void PasteInto(QLineEdit &box, WayIn way, const QString &text);
+
+// Shows a real message box (no recorder may be in place): `look` sees it once it shows, then a
+// click on its OK button answers it. Gives what MsgBox returned.
+int AnswerShownBox(const std::function<void(QMessageBox &)> &look, const QString &prompt,
+                   int buttons = vbOKOnly, const QString &title = QString());

@@ -1,9 +1,10 @@
 #pragma once
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <ostream>
 
-// Readable failure messages for Qt strings.
+// Readable failure messages for Qt strings and sizes.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList &l, std::ostream *os) {
   *os << '{';
@@ -11,3 +12,4 @@ inline void PrintTo(const QStringList &l, std::ostream *os) {
     *os << (i ? ", \"" : "\"") << l[i].toStdString() << '"';
   *os << '}';
 }
+inline void PrintTo(const QSize &s, std::ostream *os) { *os << s.width() << 'x' << s.height(); }
