@@ -228,7 +228,7 @@ TEST_F(UserInputTest, AKeyTypedAfterEnterInTheAddressBoxFollowsTheAddress) {
   server.route("/a.html",
                "<!DOCTYPE html><html><head><title>A</title></head><body>a</body></html>");
   Form1 &f = show();
-  ASSERT_TRUE(WaitUntil([&] { return f.StatusBar1->PanelText(1) == "Complete"; }));
+  settle();
   const QString typed = QString("127.0.0.1:%1/a.html").arg(server.port());
   const QString address = server.url("/a.html").toString();
   ASSERT_EQ(address, "http://" + typed);
