@@ -213,6 +213,7 @@ TEST_F(UserInputTest, TheComposerTakesKeysAsADesktopFormDoes) {
 // A paste of several lines into the address box puts its first line where the cursor is.
 TEST_F(UserInputTest, TheAddressBoxTakesTheFirstLineOfAPaste) {
   Form1 &f = show();
+  settle();
   f.Text5->SetText("127.0.0.1/page");
   focus(f.Text5);
   f.Text5->setCursorPosition(0);
