@@ -25,10 +25,8 @@ protected:
   void SetUp() override {
     MainWindowTest::SetUp();
     ASSERT_TRUE(server.isListening());
-    Form1 &f = load();
-    f.Show();
-    f.activateWindow();
-    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &f; }));
+    Form1 &f = show();
+    settle();
     QObject::connect(f.WebBrowser1, &WebBrowser::DownloadComplete, [this] { ++completed; });
   }
 

@@ -69,8 +69,7 @@ protected:
 
 TEST_F(MenusTest, EveryItemDoesWhatItsButtonOrTabDoes) {
   Form1 &f = load();
-  // The first page (the website, out of reach here) settles before the commands run.
-  ASSERT_TRUE(WaitUntil([&f] { return f.StatusBar1->PanelText(1) == "Complete"; }));
+  settle();
   using Command = std::function<void(Form1 &)>;
   const auto button = [](CommandButton *Form1::*b) { return [b](Form1 &w) { (w.*b)->click(); }; };
   const auto paste = [](int i) { return [i](Form1 &w) { w.cmdPaste[i]->click(); }; };

@@ -215,6 +215,7 @@ TEST_F(UserInputTest, TheComposerTakesKeysAsADesktopFormDoes) {
 // A paste of several lines into the address box puts its first line where the cursor is.
 TEST_F(UserInputTest, TheAddressBoxTakesTheFirstLineOfAPaste) {
   Form1 &f = show();
+  settle();
   f.Text5->SetText("127.0.0.1/page");
   focus(f.Text5);
   f.Text5->setCursorPosition(0);
@@ -233,7 +234,7 @@ TEST_F(UserInputTest, AKeyTypedAfterEnterInTheAddressBoxFollowsTheAddress) {
     QPointer<QTcpSocket> held;
     server.rawRoute("/a.html", [&](QTcpSocket *socket, const QByteArray &) { held = socket; });
     Form1 &f = show();
-    ASSERT_TRUE(WaitUntil([&] { return f.StatusBar1->PanelText(1) == "Complete"; }));
+    settle();
     const QString typed = QString("127.0.0.1:%1/a.html").arg(server.port());
     const QString address = server.url("/a.html").toString();
     ASSERT_EQ(address, "http://" + typed);
@@ -243,7 +244,8 @@ TEST_F(UserInputTest, AKeyTypedAfterEnterInTheAddressBoxFollowsTheAddress) {
     QTest::keyClick(f.Text5, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(f.Text5, typed);
     QTest::keyClick(f.Text5, Qt::Key_Return);
-    ASSERT_TRUE(WaitUntil([&] { return held != nullptr; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return held != nullptr && f.StatusBar1->PanelText(1) == "Connecting"; }));
     QWidget other;
     if (away) {
       other.show();

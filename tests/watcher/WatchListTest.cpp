@@ -91,7 +91,11 @@ TEST_F(WatchListTest, ClicksDoubleClicksAndViews) {
   DoubleClickEntry(*f.lstPosts, 1);
   EXPECT_EQ(panel(2), thread("/p2"));
   EXPECT_EQ(f.intAutoWatch, 4);
-  EXPECT_TRUE(WaitUntil([&] { return f.WebBrowser1->LocationURL() == thread("/p2"); }));
+  // No Auto-Insert yet, so the opened page holds the (empty) inserted text: it is measured again.
+  const QString size2 = QString::number(PageSize("Thread two", 2000));
+  ASSERT_TRUE(RunUntil([&] { return panel(2) == "Response completed"; }));
+  EXPECT_EQ(f.WebBrowser1->LocationURL(), thread("/p2"));
+  EXPECT_EQ(sizes(), QStringList({"1", size2}));
 
   f.TabStrip1->SelectTab(2);
   EXPECT_FALSE(f.lstPosts->isVisibleTo(f.Frame3));
@@ -113,7 +117,7 @@ TEST_F(WatchListTest, ClicksDoubleClicksAndViews) {
   ClickEntry(*f.lstPosts, 0);
   f.cmdDel->click();
   EXPECT_EQ(f.lstPosts->Items(), QStringList{thread("/p2")});
-  EXPECT_EQ(sizes(), QStringList{"2"});
+  EXPECT_EQ(sizes(), QStringList{size2});
   EXPECT_EQ(f.lstNew->Items(), QStringList({thread("/p1"), thread("/p3")}));
 }
 

@@ -25,13 +25,6 @@ protected:
     MainWindowTest::TearDown();
   }
 
-  // Loads the main window and lets its first page (the website, out of reach here) settle, so
-  // that the browser writes no more to the status bar.
-  void loadSettled() {
-    load();
-    ASSERT_TRUE(WaitUntil([&] { return panel(1) == "Complete"; }));
-  }
-
   // Runs a real event loop until condition holds or timeoutMs pass; tells which. Handlers that
   // make document calls need it: the browser answers them only from a loop that exec() runs.
   static bool RunUntil(const std::function<bool()> &condition, int timeoutMs = 10000) {
