@@ -35,10 +35,12 @@ QList<Watcher> &watchers() {
   return list;
 }
 
-void notifyAll() {
-  for (const Watcher &w : std::as_const(watchers()))
+// Runs every watcher that is still there, in order; a watcher may end the program.
+void runWatchers() {
+  const QList<Watcher> now = watchers();
+  for (const Watcher &w : now)
     if (w.receiver)
-      EventQueue::Deliver(w.receiver, w.onEnd);
+      w.onEnd();
 }
 
 // Runs on the event loop, so never inside a file being written: the second stop ends the
@@ -51,10 +53,7 @@ void onStop(int sig) {
   }
   stopping = true;
   EventQueue::Deliver(qApp, [] {
-    const QList<Watcher> now = watchers();
-    for (const Watcher &w : now)
-      if (w.receiver)
-        w.onEnd();
+    runWatchers();
     stopping = false;
   });
 }
@@ -81,7 +80,7 @@ void installOnce() {
   }
   if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
     QObject::connect(app, &QGuiApplication::commitDataRequest, app,
-                     [](QSessionManager &) { notifyAll(); });
+                     [](QSessionManager &) { EventQueue::Deliver(qApp, runWatchers); });
 }
 } // namespace
 
