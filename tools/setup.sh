@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-webengine-dev libgl-dev libsodium-dev
-          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox fonts-dejavu-core)
+          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox fonts-dejavu-core
+          libxcb1-dev libxcb-xtest0-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace TopBand {
 namespace {
@@ -29,15 +30,27 @@ bool ownWindow(const QWidget &widget) {
   return widget.isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
 }
 
-bool bandWindowShown() {
-  for (const QWidget *w : QApplication::topLevelWidgets())
-    if (w->isVisible() && inBand(*w) && ownWindow(*w) && !w->property(joinedKey).toBool())
-      return true;
-  return false;
+// A window put into the band holds it up while it is on the screen. A minimised window is still
+// visible to Qt, but it no longer covers anything.
+bool holdsBand(const QWidget &window) {
+  return window.isVisible() && !window.isMinimized() && inBand(window) && ownWindow(window) &&
+         !window.property(joinedKey).toBool();
 }
 
-void leaveIfAlone() {
-  if (bandWindowShown())
+bool bandUp() {
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  return std::any_of(windows.begin(), windows.end(), [](QWidget *w) { return holdsBand(*w); });
+}
+
+void joinIfUp(QWidget &window) {
+  if (!inBand(window) && !window.property(underKey).toBool() && bandUp()) {
+    window.setProperty(joinedKey, true);
+    place(window, true);
+  }
+}
+
+void leaveIfDown() {
+  if (bandUp())
     return;
   for (QWidget *w : QApplication::topLevelWidgets())
     if (w->property(joinedKey).toBool()) {
@@ -47,7 +60,9 @@ void leaveIfAlone() {
 }
 
 // Qt sends a window its Show event before it maps the native window, so a window that joins
-// there comes up in the band.
+// there comes up in the band. A window that is minimised gets a Hide event, and one restored a
+// Show event, once its state has changed. A window activated by the user, through a click, the
+// keyboard or a task bar, joins as the window manager raises it.
 class Watcher : public QObject {
 public:
   using QObject::QObject;
@@ -55,16 +70,21 @@ public:
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::Show || type == QEvent::Hide) && watched->isWidgetType()) {
-      auto *window = static_cast<QWidget *>(watched);
-      if (!ownWindow(*window))
-        return false;
-      if (type == QEvent::Hide)
-        leaveIfAlone();
-      else if (!inBand(*window) && !window->property(underKey).toBool() && bandWindowShown()) {
-        window->setProperty(joinedKey, true);
-        place(*window, true);
-      }
+    if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::Hide)
+      return false;
+    if (!watched->isWidgetType() || !ownWindow(*static_cast<QWidget *>(watched)))
+      return false;
+    auto *window = static_cast<QWidget *>(watched);
+    if (type == QEvent::Hide) {
+      leaveIfDown();
+    } else if (holdsBand(*window)) {
+      // A box waiting for an answer blocks the band's windows as well: coming back, they must
+      // not cover it.
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal() && ownWindow(*w))
+          joinIfUp(*w);
+    } else {
+      joinIfUp(*window);
     }
     return false;
   }
@@ -84,7 +104,7 @@ void Set(QWidget &window, bool inBand) {
   window.setProperty(joinedKey, QVariant());
   place(window, inBand);
   if (!inBand)
-    leaveIfAlone();
+    leaveIfDown();
 }
 
 void StayUnder(QWidget &window) { window.setProperty(underKey, true); }

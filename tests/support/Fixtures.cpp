@@ -79,17 +79,22 @@ void PasteInto(QLineEdit &box, WayIn way, const QString &text) {
   }
 }
 
-int AnswerShownBox(const std::function<void(QMessageBox &)> &look, const QString &prompt,
-                   int buttons, const QString &title) {
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
+NextBox::NextBox(std::function<void(QMessageBox &)> look) {
+  QObject::connect(&timer_, &QTimer::timeout, [this, look] {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box)
       return;
-    answer.stop();
+    timer_.stop();
     look(*box);
-    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    if (box->isVisible())
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    answered_ = true;
   });
-  answer.start(0);
+  timer_.start(0);
+}
+
+int AnswerShownBox(const std::function<void(QMessageBox &)> &look, const QString &prompt,
+                   int buttons, const QString &title) {
+  const NextBox next(look);
   return MsgBox(prompt, buttons, title);
 }

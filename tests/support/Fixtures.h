@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 
 #include "platform/MsgBox.h"
@@ -31,7 +32,18 @@ enum class WayIn { CtrlV, ShiftInsert, ContextMenu, InputMethod };
 // Puts text on the clipboard and into the box by that way.
 void PasteInto(QLineEdit &box, WayIn way, const QString &text);
 
-// Shows a real message box (no recorder may be in place): `look` sees it once it shows, then a
-// click on its OK button answers it. Gives what MsgBox returned.
+// While it lives, the next real message box (no recorder may be in place) is seen by `look` once
+// it shows, then answered by a click on its OK button, unless `look` answered it already.
+class NextBox {
+public:
+  explicit NextBox(std::function<void(QMessageBox &)> look);
+  bool answered() const { return answered_; }
+
+private:
+  QTimer timer_;
+  bool answered_ = false;
+};
+
+// Shows a real message box through NextBox. Gives what MsgBox returned.
 int AnswerShownBox(const std::function<void(QMessageBox &)> &look, const QString &prompt,
                    int buttons = vbOKOnly, const QString &title = QString());

@@ -1,6 +1,7 @@
 #pragma once
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "QtPrinters.h"
 #include "platform/MsgBox.h"
@@ -18,8 +19,17 @@ protected:
   QByteArray readData(const QString &name) const;
   void writeData(const QString &name, const QByteArray &bytes) const;
 
+  // From here on message boxes show as the user meets them; `boxes` records no more and is not
+  // to be used.
+  void showBoxes() { recorder.reset(); }
+
   QTemporaryDir dataDir;
   QTemporaryDir configDir;
-  MsgBoxRecorder boxes;
+
+private:
+  std::optional<MsgBoxRecorder> recorder{std::in_place};
+
+protected:
+  MsgBoxRecorder &boxes = *recorder;
   Program::EndRecorder ends;
 };
