@@ -1,6 +1,7 @@
 #include "XDesktop.h"
 
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -64,7 +65,10 @@ constexpr quint32 iconicState = 3;
 constexpr quint32 fromTaskBar = 2;
 } // namespace
 
-Window Of(const QWidget &widget) { return static_cast<Window>(widget.winId()); }
+Window Of(const QWidget &widget) {
+  const QWindow *native = widget.windowHandle();
+  return native ? static_cast<Window>(native->winId()) : 0;
+}
 
 QList<Window> Stacking() { return property(rootOf(connection()), "_NET_CLIENT_LIST_STACKING"); }
 
@@ -101,8 +105,7 @@ void Click(QPoint global) {
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
-QPoint Showing(const QWidget &widget, const QList<QRect> &covers) {
-  const QRect area(widget.mapToGlobal(QPoint()), widget.size());
+QPoint Showing(const QRect &area, const QList<QRect> &covers) {
   for (int y = area.top() + 4; y < area.bottom() - 4; y += 8)
     for (int x = area.left() + 4; x < area.right() - 4; x += 8)
       if (std::none_of(covers.begin(), covers.end(),

@@ -12,7 +12,7 @@ struct xcb_connection_t;
 namespace XDesktop {
 using Window = quint32;
 
-// The X window of a shown widget.
+// The X window of a shown window, or 0 when it has none.
 Window Of(const QWidget &widget);
 
 // The managed windows, bottom to top.
@@ -32,8 +32,8 @@ void Close(Window window);
 // A press and release of the left mouse button at a point of the screen, as the user's mouse
 // makes them.
 void Click(QPoint global);
-// A point of the widget that none of the rectangles covers, or (-1, -1) when it is all covered.
-QPoint Showing(const QWidget &widget, const QList<QRect> &covers);
+// A point of the area that none of the rectangles covers, or (-1, -1) when it is all covered.
+QPoint Showing(const QRect &area, const QList<QRect> &covers);
 
 // A plain window of another program, where it asks to be, on a connection of its own.
 class OtherProgram {
