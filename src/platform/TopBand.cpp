@@ -79,10 +79,12 @@ protected:
       leaveIfDown();
     } else if (holdsBand(*window)) {
       // A box waiting for an answer blocks the band's windows as well: coming back, they must
-      // not cover it.
+      // not cover it. The window manager may have put the window that came back above it.
       for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->isModal() && ownWindow(*w))
+        if (w->isVisible() && w->isModal() && ownWindow(*w)) {
           joinIfUp(*w);
+          w->raise();
+        }
     } else {
       joinIfUp(*window);
     }

@@ -46,10 +46,13 @@ protected:
 
   static Form8 *help() { return Forms::Loaded<Form8>(); }
   static bool managed(const QWidget &window) { return Level(Of(window)) >= 0; }
-  // Managed and active: the window manager brought it forward, or it came up so.
-  static bool comesForward(const QWidget &window) {
-    return managed(window) && Active() == Of(window);
+  // Active, as the window manager reports it and as the program took it: a window the program
+  // shows asks to be activated once it is mapped, and that request has gone out by then.
+  static bool active(const QWidget &window) {
+    return Active() == Of(window) && QApplication::activeWindow() == &window;
   }
+  // Managed and active: the window manager brought it forward, or it came up so.
+  static bool comesForward(const QWidget &window) { return managed(window) && active(window); }
   static bool minimised(const QWidget &window) {
     return Minimised(Of(window)) && window.isMinimized();
   }
@@ -123,7 +126,7 @@ TEST_F(DISABLED_HelpOnTheDesktop, AWindowOpenedWhileItIsUpLeavesItsBandWhileItIs
   OtherProgram &other = running.emplace(place.adjusted(-60, -60, 60, 60).intersected(screen));
   ASSERT_TRUE(WaitUntil([&] { return Level(other.window()) >= 0 && Active() == other.window(); }));
   Activate(e);
-  ASSERT_TRUE(WaitUntil([&] { return Active() == e; }));
+  ASSERT_TRUE(WaitUntil([&] { return active(*editor); }));
   EXPECT_GT(Level(e), Level(other.window()));
 
   Minimise(h);
@@ -147,7 +150,7 @@ TEST_F(DISABLED_HelpOnTheDesktop, AWindowOpenedWhileItIsUpLeavesItsBandWhileItIs
   running.reset();
   ASSERT_TRUE(WaitUntil([&] { return Level(ended) < 0; }));
   clickOn(*editor->Label6);
-  ASSERT_TRUE(WaitUntil([&] { return Active() == e && Above(e); }));
+  ASSERT_TRUE(WaitUntil([&] { return active(*editor) && Above(e); }));
   EXPECT_GT(Level(e), Level(h));
 
   closeHelp();
@@ -170,8 +173,7 @@ TEST_F(DISABLED_HelpOnTheDesktop, WhatOpensWhileItIsMinimisedStaysOutOfItsBand) 
     ASSERT_TRUE(WaitUntil([&] { return comesForward(box); }));
     EXPECT_FALSE(Above(Of(box)));
     restoreHelp();
-    ASSERT_TRUE(WaitUntil([&] { return Above(Of(box)); }));
-    EXPECT_GT(Level(Of(box)), Level(Of(*help())));
+    EXPECT_TRUE(WaitUntil([&] { return Above(Of(box)) && Level(Of(box)) > Level(Of(*help())); }));
     Click(onScreen(*box.button(QMessageBox::Ok)).center());
     EXPECT_TRUE(WaitUntil([&] { return !box.isVisible(); })) << "the box's OK is out of reach";
   });
@@ -203,7 +205,7 @@ TEST_F(DISABLED_HelpOnTheDesktop, AWindowOpenedBeforeItComesAboveItWhenBroughtFo
       clickOn(*saved->List1);
     else
       Activate(s);
-    ASSERT_TRUE(WaitUntil([&] { return Active() == s && Above(s); }));
+    ASSERT_TRUE(WaitUntil([&] { return active(*saved) && Above(s); }));
     EXPECT_GT(Level(s), Level(Of(*help())));
     EXPECT_EQ(saved->frameGeometry(), place);
 
@@ -218,12 +220,12 @@ TEST_F(DISABLED_HelpOnTheDesktop, TheMainWindowBroughtForwardStaysUnderIt) {
   for (const Way &way : ways) {
     SCOPED_TRACE(way.name);
     Activate(Of(*help()));
-    ASSERT_TRUE(WaitUntil([&] { return Active() == Of(*help()); }));
+    ASSERT_TRUE(WaitUntil([&] { return active(*help()); }));
     if (way.click)
       clickOn(*form().StatusBar1);
     else
       Activate(Of(form()));
-    ASSERT_TRUE(WaitUntil([&] { return Active() == Of(form()); }));
+    ASSERT_TRUE(WaitUntil([&] { return active(form()); }));
     EXPECT_FALSE(Above(Of(form())));
     EXPECT_GT(Level(Of(*help())), Level(Of(form())));
   }
