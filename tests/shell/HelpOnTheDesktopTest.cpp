@@ -233,7 +233,7 @@ TEST_F(DISABLED_HelpOnTheDesktop, TheMainWindowBroughtForwardStaysUnderIt) {
 
 } // namespace
 
-TEST(HelpWindowTest, ItsBandFollowsItUnderAWindowManager) {
+TEST(HelpOnTheDesktopTest, TheBandFollowsTheHelpWindowUnderAWindowManager) {
   QByteArray output;
   EXPECT_EQ(RunUnderX("DISABLED_HelpOnTheDesktop.*", &output, WindowManager::Openbox), 0)
       << output.toStdString();
