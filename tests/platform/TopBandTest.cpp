@@ -19,20 +19,29 @@ bool Activate(QWidget &window) {
   window.activateWindow();
   return WaitUntil([&] { return QApplication::activeWindow() == &window; });
 }
+
+// A window the user had before, then the band's window, the main window that stays under it,
+// and a window opened after them.
+class TopBandTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    before.show();
+    ASSERT_TRUE(Activate(before));
+    TopBand::Set(help, true);
+    help.show();
+    TopBand::StayUnder(main);
+    main.show();
+    opened.show();
+  }
+  QWidget before, help, main, opened;
+};
 } // namespace
 
 // While a window of the band is up, the windows and boxes shown after it come up in the band,
 // except one that stays under it; once it has gone, those that joined leave the band, the
 // shown ones staying on the screen, and what shows from then on stays out.
-TEST(TopBandTest, WhatShowsWhileABandWindowIsUpJoinsTheBandUntilItGoes) {
-  QWidget before, help, main, opened, closedEarly, after;
-  before.show();
-  ASSERT_TRUE(Activate(before));
-  TopBand::Set(help, true);
-  help.show();
-  TopBand::StayUnder(main);
-  main.show();
-  opened.show();
+TEST_F(TopBandTest, WhatShowsWhileABandWindowIsUpJoinsTheBandUntilItGoes) {
+  QWidget closedEarly, after;
   closedEarly.show();
   closedEarly.hide();
   bool boxInBand = false;
@@ -58,15 +67,7 @@ TEST(TopBandTest, WhatShowsWhileABandWindowIsUpJoinsTheBandUntilItGoes) {
 // the band down; restored, it holds the band again, the windows that left staying out until
 // they show or come forward, except a box, which waits for an answer and blocks the band's
 // window as well.
-TEST(TopBandTest, TheBandIsUpWhileItsWindowIsOnTheScreenAndTakesInWhatTheUserBringsForward) {
-  QWidget before, help, main, opened;
-  before.show();
-  ASSERT_TRUE(Activate(before));
-  TopBand::Set(help, true);
-  help.show();
-  TopBand::StayUnder(main);
-  main.show();
-  opened.show();
+TEST_F(TopBandTest, TheBandIsUpWhileItsWindowIsOnTheScreenAndTakesInWhatTheUserBringsForward) {
   ASSERT_TRUE(Activate(main));
   EXPECT_TRUE(InBand(opened));
   EXPECT_FALSE(InBand(before));
