@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDebug>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -290,7 +291,10 @@ protected:
     ASSERT_TRUE(Above(Of(*help())));
     ASSERT_GT(Level(Of(*help())), Level(Of(form())));
   }
-  static bool managed(const QWidget &window) { return Level(Of(window)) >= 0; }
+  // Managed, and framed as far as the program knows, so that where it and its frame are is known.
+  static bool managed(const QWidget &window) {
+    return Level(Of(window)) >= 0 && window.frameGeometry() != window.geometry();
+  }
   // Active, as the window manager reports it and as the program took it: a window the program
   // shows asks to be activated once it is mapped, and that request has gone out by then.
   static bool active(const QWidget &window) {
@@ -379,7 +383,11 @@ TEST_F(DISABLED_HelpOnTheDesktop, AWindowOpenedWhileItIsUpLeavesItsBandWhileItIs
   const QPoint otherShows = Showing(other.geometry(), {place});
   ASSERT_NE(otherShows, QPoint(-1, -1));
   Click(otherShows);
-  ASSERT_TRUE(WaitUntil([&] { return Active() == other.window(); }));
+  const bool otherActive = WaitUntil([&] { return Active() == other.window(); });
+  QString seen;
+  QDebug(&seen) << "clicked" << otherShows << "of" << other.geometry() << "beside the editor's"
+                << place << "; active" << Active() << ", stacking" << Stacking() << ", editor" << e;
+  ASSERT_TRUE(otherActive) << seen.toStdString();
   EXPECT_GT(Level(other.window()), Level(e));
   EXPECT_FALSE(Above(e));
   EXPECT_EQ(editor->frameGeometry(), place);
