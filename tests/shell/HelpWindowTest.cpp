@@ -344,7 +344,10 @@ protected:
   }
   void restoreHelp() {
     Activate(Of(*help()));
-    ASSERT_TRUE(WaitUntil([&] { return !Minimised(Of(*help())) && !help()->isMinimized(); }));
+    ASSERT_TRUE(WaitUntil([&] {
+      return !Minimised(Of(*help())) && !help()->isMinimized() &&
+             FramePlace(Of(*help())) == help()->frameGeometry();
+    }));
   }
 };
 

@@ -83,9 +83,31 @@ bool Above(Window window) {
   return property(window, "_NET_WM_STATE").contains(atom(connection(), "_NET_WM_STATE_ABOVE"));
 }
 
+QRect FramePlace(Window window) {
+  xcb_connection_t *c = connection();
+  const xcb_window_t root = rootOf(c);
+  // The frame is the window's ancestor right under the root.
+  xcb_window_t frame = window;
+  for (;;) {
+    const auto tree = own(xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr));
+    if (!tree || tree->parent == XCB_WINDOW_NONE)
+      return QRect();
+    if (tree->parent == root)
+      break;
+    frame = tree->parent;
+  }
+  const auto attributes =
+      own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, frame), nullptr));
+  const auto place = own(xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
+  if (!attributes || !place || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+    return QRect();
+  return QRect(place->x, place->y, place->width + 2 * place->border_width,
+               place->height + 2 * place->border_width);
+}
+
 bool Minimised(Window window) {
   const QList<quint32> state = property(window, "WM_STATE");
-  return !state.isEmpty() && state.first() == iconicState;
+  return !state.isEmpty() && state.first() == iconicState && FramePlace(window).isEmpty();
 }
 
 void Minimise(Window window) { ask(window, "WM_CHANGE_STATE", {iconicState}); }

@@ -22,6 +22,10 @@ int Level(Window window);
 Window Active();
 // Kept above the others by the window manager.
 bool Above(Window window);
+// Where the window manager's frame of the window shows on the screen, or an empty rectangle
+// while it does not. Minimising and restoring, the frame moves on its own for a moment.
+QRect FramePlace(Window window);
+// Iconic, and off the screen once the window manager has shown it going.
 bool Minimised(Window window);
 
 // What a task bar asks of the window manager.
