@@ -72,9 +72,11 @@ protected:
     const QEvent::Type type = event->type();
     if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::Hide)
       return false;
-    if (!watched->isWidgetType() || !ownWindow(*static_cast<QWidget *>(watched)))
+    if (!watched->isWidgetType())
       return false;
     auto *window = static_cast<QWidget *>(watched);
+    if (!ownWindow(*window))
+      return false;
     if (type == QEvent::Hide) {
       leaveIfDown();
     } else if (holdsBand(*window)) {

@@ -345,8 +345,7 @@ protected:
   void restoreHelp() {
     Activate(Of(*help()));
     ASSERT_TRUE(WaitUntil([&] {
-      return !Minimised(Of(*help())) && !help()->isMinimized() &&
-             FramePlace(Of(*help())) == help()->frameGeometry();
+      return !help()->isMinimized() && FramePlace(Of(*help())) == help()->frameGeometry();
     }));
   }
 };

@@ -29,6 +29,11 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name) {
   return reply ? reply->atom : XCB_ATOM_NONE;
 }
 
+// Once the server has answered, it has taken every request sent before.
+void roundTrip(xcb_connection_t *c) {
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 // The items of a property of 32-bit items.
 QList<quint32> property(xcb_window_t window, const char *name) {
   xcb_connection_t *c = connection();
@@ -44,7 +49,7 @@ QList<quint32> property(xcb_window_t window, const char *name) {
   return items;
 }
 
-// What a task bar sends the window manager about a window; the round trip sees it sent.
+// What a task bar sends the window manager about a window.
 void ask(Window window, const char *message, std::initializer_list<quint32> data) {
   xcb_connection_t *c = connection();
   xcb_client_message_event_t event{};
@@ -58,7 +63,7 @@ void ask(Window window, const char *message, std::initializer_list<quint32> data
   xcb_send_event(c, 0, rootOf(c),
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char *>(&event));
-  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  roundTrip(c);
 }
 
 constexpr quint32 iconicState = 3;
@@ -124,7 +129,7 @@ void Click(QPoint global) {
   xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, global.x(), global.y(), 0);
   xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
   xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
-  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  roundTrip(c);
 }
 
 QPoint Showing(const QRect &area, const QList<QRect> &covers) {
